@@ -1,0 +1,62 @@
+#include "driver/demo.hpp"
+
+#include "console/console.hpp"
+#include "driver/pacing.hpp"
+#include "kit/frames.hpp"
+#include "scenes/slides/slides.hpp"
+
+namespace kav {
+
+CommandLine parse_command_line(std::span<const std::string_view> args) {
+    if (args.empty()) return CommandLine::rolling;
+    return args.front() == "-m" ? CommandLine::manual : CommandLine::usage;
+}
+
+namespace {
+
+[[noreturn]] void print_usage() {
+    console_print("\nUsage is kavtor [ -m ]\n\n");
+    console_print("Where -m means to run in \"manual\" mode");
+    console_exit(1);
+}
+
+}  // namespace
+
+void run_demo(std::span<const std::string_view> args) {
+    const CommandLine mode = parse_command_line(args);
+    if (mode == CommandLine::usage) print_usage();
+    rolling_mode = mode == CommandLine::rolling ? 1 : 0;
+
+    console_take_screen();
+    show_opening_slides();
+    for (;;) {
+        play_storyboard_pass();
+        if (rolling_mode == 0) quit_demo(0);
+        show_repeat_slides();
+    }
+}
+
+}  // namespace kav
+
+void show_opening_slides() {
+    console_set_bg(7);
+    console_clear();
+    play_feature_slides();
+}
+
+void show_repeat_slides() {
+    console_set_bg(7);
+    play_feature_slides();
+}
+
+void show_closing_screen() {
+    console_window(1, 1, 80, 25);
+    console_set_bg(7);
+    console_clear();
+    draw_closing_text();
+}
+
+// Steps 2 to 17 of the storyboard: the chapters, then the closing screen.
+void play_storyboard_pass() {
+    show_closing_screen();
+}

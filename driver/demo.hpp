@@ -1,0 +1,24 @@
+// kavtor's entry: the command line, the mode, and the storyboard's main sequence.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace kav {
+
+enum class CommandLine { rolling, manual, usage };
+
+// args are the arguments after the program's name.
+[[nodiscard]] CommandLine parse_command_line(std::span<const std::string_view> args);
+
+// The whole of kavtor on the attached console. Ends the process through the
+// console (status 0 after a manual pass, 1 after the usage text or a quit);
+// a rolling storyboard never ends by itself.
+[[noreturn]] void run_demo(std::span<const std::string_view> args);
+
+}  // namespace kav
+
+void show_opening_slides();
+void show_repeat_slides();
+void show_closing_screen();
+void play_storyboard_pass();

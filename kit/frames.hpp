@@ -1,0 +1,25 @@
+// Frames, boxes and screen areas, drawn only with console operations. Each
+// leaves a defined window, cursor and colours for the caller to print into.
+#pragma once
+
+#include <string_view>
+
+#include "console/screen.hpp"
+
+void draw_dialog_frame(int l, int t, int r, int b, int bg, int fg, std::string_view title);
+void draw_dialog_frame_flat(int l, int t, int r, int b, int bg, int fg, std::string_view title);
+void draw_caption_frame(int l, int t, int r, int b, int bg, int fg);
+void draw_pane_frame(int l, int t, int r, int b, int bg, int fg);
+void draw_list_box(int l, int t, int r, int b);
+void draw_field_dots(int n);
+void show_status_line(std::string_view text);
+void blank_region(int l, int t, int r, int b);
+void clear_caption_area();
+
+// The six screen snapshots shared by all scenes for the whole run.
+extern kav::Snapshot screen_slot_1;
+extern kav::Snapshot screen_slot_2;
+extern kav::Snapshot screen_slot_3;
+extern kav::Snapshot screen_slot_4;
+extern kav::Snapshot screen_slot_5;
+extern kav::Snapshot screen_slot_6;

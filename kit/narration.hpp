@@ -1,0 +1,18 @@
+// Narration boxes: white on blue caption frames, most with a black shadow
+// two columns right and one row down, with their text printed into the
+// interior from its first column.
+#pragma once
+
+#include <string_view>
+
+#include "console/screen.hpp"
+
+struct NarrationBox {
+    kav::Rect frame;
+    bool shadow;
+    // Printed as it stands: lines separated by line feeds, blank rows as
+    // extra line feeds, and a line as wide as the interior wraps by itself.
+    std::string_view text;
+};
+
+void draw_narration_box(const NarrationBox& box);

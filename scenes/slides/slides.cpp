@@ -1,0 +1,102 @@
+#include "scenes/slides/slides.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "driver/pacing.hpp"
+#include "kit/frames.hpp"
+
+namespace {
+
+constexpr std::string_view title = "                      Kestrovanne features";
+
+constexpr std::array<std::string_view, 11> bullets = {
+    "Open Architecture",
+    "Built on Industry Standards",
+    "Platform for Distributed Applications",
+    "Supports DOS and Avix Workstations",
+    "Multi-Vendor Connectivity",
+    "Powerful Minicomputer-Like Functionality",
+    "Supports 80286 and 80386 based Servers",
+    "Sophisticated Network Administration",
+    "Advanced Security and Auditing Capabilities",
+    "Flexible Shared Resource Support",
+    "Comprehensive Print Spooling and Printer Management",
+};
+
+constexpr std::string_view closing_text =
+    "\n\n"
+    "        This completes the Kestrovanne demo.\n\n\n"
+    "        We hope it has been helpful in introducing the\n"
+    "        features and menus of Kestrovanne to you.\n\n\n"
+    "        For more information please contact your\n"
+    "        Kestrovanne reseller.";
+
+std::string bullet_line(std::size_t k) { return "      * " + std::string(bullets[k]); }
+
+// Interior row of bullet k (0-based): one row under the title, then a blank.
+int bullet_row(std::size_t k) { return static_cast<int>(k) + 3; }
+
+void draw_slide_box() {
+    blank_region(8, 7, 75, 22);
+    draw_caption_frame(6, 6, 73, 21, 1, 15);
+}
+
+void white() {
+    console_bright();
+    console_set_fg(15);
+}
+
+void print_title() {
+    console_goto(1, 1);
+    white();
+    console_print("%s\n", title);
+}
+
+// Overwrites a bullet's row with blanks in light grey, then back to white.
+void blank_bullet(std::size_t k) {
+    console_dim();
+    console_set_fg(7);
+    console_goto(1, bullet_row(k));
+    console_print("%s", std::string(bullet_line(k).size(), ' '));
+    white();
+}
+
+}  // namespace
+
+void play_feature_slides() {
+    kav::Snapshot before{};
+    console_save_rect(1, 1, 80, 25, before);
+
+    draw_slide_box();
+    console_bright();
+    console_clear();
+
+    for (std::size_t k = 0; k < bullets.size(); ++k) {
+        print_title();
+        if (k > 0) blank_bullet(k - 1);
+        console_print("\n%s", bullet_line(k));
+        hold_screen(3);
+    }
+
+    print_title();
+    blank_bullet(bullets.size() - 1);
+    console_goto(static_cast<int>(title.size()) + 1, 1);
+    hold_screen(1);
+
+    print_title();
+    for (std::size_t k = 0; k < bullets.size(); ++k) console_print("\n%s", bullet_line(k));
+    hold_screen(5);
+
+    console_restore_rect(1, 1, 80, 25, before);
+}
+
+void draw_closing_text() {
+    draw_slide_box();
+    console_bright();
+    console_goto(1, 1);
+    console_print("%s", closing_text);
+    hold_screen(8);
+}
