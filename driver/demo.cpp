@@ -56,7 +56,14 @@ void show_closing_screen() {
     draw_closing_text();
 }
 
-// Steps 2 to 17 of the storyboard: the chapters, then the closing screen.
+// One pass of the storyboard: the chapters in order, then the closing screen.
 void play_storyboard_pass() {
+    // chapter a: the desktop tour
+    // chapter b: login and the administrator's menus
+    // chapter c: resource sharing and permissions
+    // print queues; message and profile
+    // chapter d: network statistics
+    // chapter e: audit trail, error log and user accounts
+    // chapters f and g: scheduled tasks and remote execution
     show_closing_screen();
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kit/frames.hpp"
+#include "kit/lists.hpp"
 #include "kit/narration.hpp"
 #include "support/headless.hpp"
 
@@ -178,6 +179,39 @@ TEST_F(Kit, NarrationBoxWithShadow) {
 
     draw_narration_box({{14, 17, 66, 22}, false, ""});
     EXPECT_EQ(text(18, 15, 21), "       ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Kit, HandListHasScrollBarInsteadOfRightBorder) {
+    constexpr std::string_view entries[] = {" MARKETING1", " SALES1"};
+    draw_hand_list({{7, 10, 73, 18}, 63, 7, entries});
+    EXPECT_EQ(text(10, 7, 8) + text(10, 70, 72), "┌──┐ ");
+    EXPECT_EQ(text(11, 7, 19), "│ MARKETING1 ");
+    EXPECT_EQ(text(12, 7, 14), "│ SALES1");
+    const char* bar[] = {"↑", "▓", "▒", "▒", "▒", "▒", "↓"};
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(text(11 + row, 71, 71), bar[row]) << row;
+        EXPECT_EQ(text(11 + row, 70, 70), " ");
+    }
+    EXPECT_EQ(text(18, 7, 8) + text(18, 70, 71), "└──┘");
+    EXPECT_EQ(attrs(14, 7, 71), kav::test::attr_run(0x1F, 65));
+    EXPECT_EQ(attrs(14, 72, 73), "7777");  // the spare columns are not painted
+    EXPECT_EQ(screen().cursor_x(), 72);
+    EXPECT_EQ(screen().cursor_y(), 18);
+}
+
+TEST_F(Kit, HighlightWritesOverTextAndParks) {
+    console_window(1, 20, 80, 20);
+    console_print("      < Zoom >");
+    draw_highlight({{7, 20, 20, 20}, 7, 9, "< Zoom >", true});
+    EXPECT_EQ(text(20, 7, 14), "< Zoom >");
+    EXPECT_EQ(attrs(20, 6, 15), "77" + kav::test::attr_run(0x17, 8) + "77");
+    EXPECT_EQ(screen().cursor_x(), 14);
+    draw_highlight({{7, 20, 20, 20}, 0, 3, "< Zoom >"});
+    EXPECT_EQ(screen().cursor_x(), 15);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "kit/lists.hpp"
+
+#include <string>
+
+#include "console/console.hpp"
+#include "kit/glyphs.hpp"
+
+namespace {
+
+constexpr int list_fg = 15;
+constexpr int list_bg = 1;
+
+int scroll_bar_glyph(int row, int rows) {
+    if (row == 0) return glyph::arrow_up;
+    if (row == rows - 1) return glyph::arrow_down;
+    return row == 1 ? glyph::shade_dark : glyph::shade_medium;
+}
+
+std::string dashes(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(glyph::horizontal);
+    return s;
+}
+
+}  // namespace
+
+void draw_hand_list(const HandList& list) {
+    const kav::Rect& w = list.window;
+    console_window(w.l, w.t, w.r, w.b);
+    console_set_fg(list_fg);
+    console_set_bg(list_bg);
+    console_print("%c%s%c\n", glyph::top_left, dashes(list.run), glyph::top_right);
+    for (int row = 0; row < list.rows; ++row) {
+        std::string text(row < static_cast<int>(list.entries.size()) ? list.entries[static_cast<std::size_t>(row)] : "");
+        text.resize(static_cast<std::size_t>(list.run), ' ');
+        console_print("%c%s%c\n", glyph::vertical, text, scroll_bar_glyph(row, list.rows));
+    }
+    console_print("%c%s%c", glyph::bottom_left, dashes(list.run), glyph::bottom_right);
+}
+
+void draw_highlight(const Highlight& h) {
+    console_window(h.window.l, h.window.t, h.window.r, h.window.b);
+    console_set_fg(h.fg);
+    console_set_bg(h.bg);
+    console_print("%s", h.text);
+    if (h.park) console_print("\b");
+}
