@@ -34,6 +34,9 @@ used=$(($(cpu_ticks "$pid") - before))
 kill "$pid"
 # A loop on the dead terminal would use all of the 2 s (about 200 ticks).
 [ "$used" -lt 40 ] || fail "used $used ticks of CPU in 2 s without a terminal"
+# Its wrapper outlives the terminal too: let it record the kill before the
+# next run uses the same status file.
+expect_eq "status after kill" "$(wait_for_status)" "143"
 
 start_hung_up -m
 limit=$((SECONDS + E2E_TIMEOUT))
