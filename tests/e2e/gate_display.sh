@@ -3,8 +3,7 @@
 # demo gets the beep and the one-line message with no line end and no
 # question, status 10; the colours are read from the terminal's own terminfo
 # entry.
-source "$(dirname "$0")/gate_helpers.bash"
-need_tmux
+. "$(dirname "$0")/gate_helpers.bash"
 
 # Two compiled terminfo entries (legacy format, only a name and the numbers
 # up to colours): one with 8 colours, one without any (the number absent).
@@ -16,40 +15,31 @@ terminfo_entry() {
     byte $((colours & 255))
     byte $((colours >> 8 & 255))
 }
-mkdir -p "$tmp/terminfo/k"
-terminfo_entry 8 >"$tmp/terminfo/k/kav-colour"
-terminfo_entry 65535 >"$tmp/terminfo/k/kav-mono"
-
-refused_bytes=$'\a'"${kavgate_refusal}"
+terminfo="$E2E_DIR/terminfo"
+mkdir -p "$terminfo/k"
+terminfo_entry 8 >"$terminfo/k/kav-colour"
+terminfo_entry 65535 >"$terminfo/k/kav-mono"
 
 resize='stty "$1" "$2" && shift 2 && exec "$@"'
 for name in dumb no-term no-colours narrow short; do
     case $name in
         dumb) runner=(env TERM=dumb COLORTERM=truecolor) ;;
         no-term) runner=(env -u TERM COLORTERM=truecolor) ;;
-        no-colours) runner=(env TERMINFO="$tmp/terminfo" TERM=kav-mono COLORTERM=) ;;
+        no-colours) runner=(env TERMINFO="$terminfo" TERM=kav-mono COLORTERM=) ;;
         narrow) runner=(env TERM=xterm-256color COLORTERM=truecolor sh -c "$resize" sh cols 79) ;;
         short) runner=(env TERM=xterm-256color COLORTERM=truecolor sh -c "$resize" sh rows 24) ;;
     esac
-    start_run "$name" "${runner[@]}" "$build/kavgate"
-    check_status "$name" 10
-    check_stty "$name"
+    start_run "${runner[@]}" "$KAVGATE"
+    expect_ended 10
     # Exactly the beep and the message, then at once what the terminal shows next.
-    bytes=$(cat "$tmp/$name/bytes")
-    [ "$bytes" = "${refused_bytes}[10]" ] || fail "$name: output was $(printf '%q' "$bytes")"
-    screen_of "$name" | grep -qF -- "${kavgate_refusal}[10]" || fail "$name: message not on the screen"
-    if screen_of "$name" | grep -qF -- "Welcome"; then fail "$name: the question was asked"; fi
+    expect_eq "$name: output" "$(cat -v "$E2E_DIR/bytes")" "^G${kavgate_refusal}[10]"
+    if screen_text | grep -qF "Welcome"; then fail "$name: the question was asked"; fi
 done
 
 # A terminal whose terminfo entry gives 8 colours passes without COLORTERM.
-start_run terminfo-colour env TERMINFO="$tmp/terminfo" TERM=kav-colour COLORTERM= "$build/kavgate"
-if wait_text terminfo-colour "$kavgate_question"; then
-    tm send-keys -t terminfo-colour n
-    check_status terminfo-colour 2
-    check_stty terminfo-colour
-else
-    fail "terminfo-colour: no question; screen:"
-    screen_of terminfo-colour >&2
-fi
+start_run env TERMINFO="$terminfo" TERM=kav-colour COLORTERM= "$KAVGATE"
+wait_for_text "$kavgate_question"
+send_keys n
+expect_ended 2
 
-finish
+echo "ok"

@@ -1,127 +1,55 @@
 # shellcheck shell=bash disable=SC2034  # the names set here are used by the scripts that source it
-# Sourced by the gate_*.sh end-to-end tests: a private tmux server, one
-# 80 x 25 session per run, each run started only once its output is piped to
-# a file, and bounded polls instead of fixed sleeps.
-#
-# A run leaves in its directory: bytes (all the pane's output), status (the
-# command's exit status) and stty ("same" when the terminal modes after the
-# command are those before it). On the screen the status follows the
-# command's last output as [N].
+# Sourced by the gate_*.sh checks, on top of lib.bash: any command in the
+# pane, not only kavtor, started once everything it writes is piped into
+# $E2E_DIR/bytes, and the texts kavgate shows.
+. "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 
-set -u
-
-build=${KAV_BUILD:?set KAV_BUILD to the build directory}
-
-sock=kavgate-$$
-tmp=$(mktemp -d)
-cleanup() {
-    if command -v tmux >/dev/null 2>&1; then tmux -L "$sock" kill-server >/dev/null 2>&1; fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-finish() {
-    if [ "$failures" -ne 0 ]; then
-        echo "$failures check(s) failed"
-        exit 1
-    fi
-    echo "all checks passed"
-    exit 0
-}
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-
-# Skips the test (status 77) where tmux is missing.
-need_tmux() {
-    if ! command -v tmux >/dev/null 2>&1; then
-        echo "skipped: tmux is not installed"
-        exit 77
-    fi
-}
-
-# The script every pane runs: wait to be started, run the command between
-# two readings of the terminal modes, report, then stay until the server ends
-# so the screen can still be read.
-cat >"$tmp/run.sh" <<'EOF'
-sock=$1 name=$2 dir=$3
-shift 3
-tmux -L "$sock" wait-for "go-$name"
-# Caught, not ignored, so an interrupt ends the command but not this script.
-trap : INT
-before=$(stty -g)
-"$@"
-status=$?
-after=$(stty -g)
-printf '[%s]' "$status"
-if [ "$before" = "$after" ]; then echo same >"$dir/stty"; else echo "$before -> $after" >"$dir/stty"; fi
-echo "$status" >"$dir/status"
-tmux -L "$sock" wait-for "end-$name"
-EOF
-
-# start_run NAME COMMAND...: runs COMMAND in a new 80 x 25 session NAME.
-start_run() {
-    local name=$1
-    shift
-    local dir="$tmp/$name"
-    mkdir -p "$dir"
-    : >"$dir/bytes"
-    tm new-session -d -s "$name" -x 80 -y 25 sh "$tmp/run.sh" "$sock" "$name" "$dir" "$@"
-    tm pipe-pane -t "$name" "cat >>'$dir/bytes'"
-    tm wait-for -S "go-$name"
-}
-
-screen_of() { tm capture-pane -p -t "$1"; }
-
-# wait_text NAME TEXT: true once the screen of NAME shows TEXT (10 s at most).
-wait_text() {
-    local k
-    for ((k = 0; k < 200; ++k)); do
-        if screen_of "$1" | grep -qF -- "$2"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
-
-# wait_status NAME: prints the exit status of the run's command once it has
-# ended (10 s at most); false if it has not.
-wait_status() {
-    local k file="$tmp/$1/status"
-    for ((k = 0; k < 200; ++k)); do
-        if [ -s "$file" ]; then
-            cat "$file"
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
-
-# The controlling terminal's modes are back as they were after run NAME.
-check_stty() {
-    local got
-    got=$(cat "$tmp/$1/stty" 2>/dev/null)
-    [ "$got" = same ] || fail "$1: terminal modes not restored: $got"
-}
-
-# check_status NAME EXPECTED
-check_status() {
-    local got
-    if ! got=$(wait_status "$1"); then
-        fail "$1: did not end; screen:"
-        screen_of "$1" >&2
-        return
-    fi
-    [ "$got" = "$2" ] || fail "$1: status $got, expected $2"
-}
-
-# The arguments of the processes on the terminal of session NAME.
-processes_of() { ps -t "$(tm display -p -t "$1" '#{pane_tty}')" -o args=; }
+KAVGATE="$KAV_BUILD/kavgate"
+[ -x "$KAVGATE" ] || fail "no kavgate at $KAVGATE"
 
 kavgate_question='Do you wish to run it as a rolling demo (y or n)?'
 kavgate_refusal='You need either an EGA or VGA color display to run this demo!'
 kavtor_first_screen='Kestrovanne features'
+
+# start_run COMMAND...: runs COMMAND in a fresh 80 x 25 pane (the previous
+# one goes) between two readings of `stty -g`, records its status as
+# start_kavtor does and shows it after the command's last output as [N].
+start_run() {
+    e2e_tmux kill-session -t e2e >/dev/null 2>&1
+    rm -f "$E2E_DIR/status" "$E2E_DIR/stty.before" "$E2E_DIR/stty.after"
+    : >"$E2E_DIR/bytes"
+    cat >"$E2E_DIR/run.sh" <<'EOF'
+dir=$1 socket=$2
+shift 2
+tmux -L "$socket" wait-for go
+# Caught, not ignored, so an interrupt ends the command but not this script.
+trap : INT
+stty -g >"$dir/stty.before"
+"$@"
+status=$?
+stty -g >"$dir/stty.after"
+printf '[%s]' "$status"
+echo "$status" >"$dir/status.part" && mv "$dir/status.part" "$dir/status"
+exec sleep 3600
+EOF
+    e2e_tmux new-session -d -x 80 -y 25 -s e2e sh "$E2E_DIR/run.sh" "$E2E_DIR" "$E2E_SOCKET" "$@" ||
+        fail "tmux did not start"
+    e2e_tmux pipe-pane -t e2e "cat >>'$E2E_DIR/bytes'"
+    e2e_tmux wait-for -S go
+}
+
+# expect_ended STATUS: the command ended with STATUS, its [STATUS] has reached
+# the screen and the bytes, and the terminal's modes are back as they were.
+expect_ended() {
+    expect_eq "exit status" "$(wait_for_status)" "$1"
+    wait_for_text "[$1]"
+    local limit=$((SECONDS + E2E_TIMEOUT))
+    until grep -qF -- "[$1]" "$E2E_DIR/bytes"; do
+        [ $SECONDS -lt $limit ] || fail "the pane's output never reached the pipe"
+        sleep 0.1
+    done
+    expect_stty_restored
+}
+
+# The arguments of the processes on the pane's terminal.
+pane_processes() { ps -t "$(e2e_tmux display -p -t e2e '#{pane_tty}')" -o args=; }

@@ -2,10 +2,18 @@
 # kavdemo's choices, with stand-ins for kavgate and kavtor that report how
 # they were run: which status starts kavtor how, which status comes back, and
 # where the programs are looked for. Then the real pair with no terminal.
-source "$(dirname "$0")/gate_helpers.bash"
+# Needs no terminal, so it runs where tmux is missing too.
+set -u
+: "${KAV_BUILD:?KAV_BUILD must name the build directory}"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
 
-wrapper=$build/kavdemo
-[ -x "$wrapper" ] || { echo "FAIL: $wrapper is missing or not executable"; exit 1; }
+wrapper=$KAV_BUILD/kavdemo
+[ -x "$wrapper" ] || fail "$wrapper is missing or not executable"
 
 # stand_ins DIR LABEL: a kavgate that exits with the status in $tmp/gate_status
 # and a kavtor that writes LABEL and its arguments to $tmp/started, exit 5.
@@ -84,9 +92,9 @@ if command -v setsid >/dev/null 2>&1; then
     got=$?
     [ "$got" = 10 ] || fail "no terminal: status $got, expected 10"
     grep -qF "kavgate: no terminal" "$tmp/err" || fail "no terminal: stderr was: $(cat "$tmp/err")"
-    grep -qF "kavtor" "$tmp/err" "$tmp/out" && fail "no terminal: kavtor was started"
+    if grep -qF "kavtor" "$tmp/err" "$tmp/out"; then fail "no terminal: kavtor was started"; fi
 else
     echo "setsid missing: the run without a terminal is left out"
 fi
 
-finish
+echo "ok"
