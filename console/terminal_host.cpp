@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -66,7 +65,7 @@ constexpr std::array<int, 8> deferred_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUI
 
 // Each signal's action from before open(), put back when the host closes and
 // by a fatal signal before it takes its course. Indexed by signal number.
-constexpr int max_signal = 65;
+constexpr int max_signal = NSIG;
 std::array<struct sigaction, max_signal> g_previous_actions{};
 std::array<bool, max_signal> g_replaced{};
 
@@ -283,7 +282,7 @@ std::vector<std::string> terminfo_dirs() {
     if (const std::string t = env_or_empty("TERMINFO"); !t.empty()) dirs.push_back(t);
     if (const std::string home = env_or_empty("HOME"); !home.empty()) dirs.push_back(home + "/.terminfo");
     const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
-    std::string list = env_or_empty("TERMINFO_DIRS");
+    const std::string list = env_or_empty("TERMINFO_DIRS");
     for (std::size_t start = 0; !list.empty() && start <= list.size();) {
         const std::size_t end = std::min(list.find(':', start), list.size());
         const std::string dir = list.substr(start, end - start);
