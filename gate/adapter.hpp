@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminfo.hpp"
+
 namespace kav {
 
 // The PC's adapter codes; only the EGA and VGA ones pass the display check.
@@ -32,15 +34,6 @@ struct DisplayFacts {
 // adapter_none otherwise. A terminal that does not tell its size is taken to
 // fit, as the demo itself takes it.
 [[nodiscard]] int adapter_code_for(const DisplayFacts& facts);
-
-// The terminfo directories in the order the terminfo library searches them,
-// from the values of TERMINFO, HOME and TERMINFO_DIRS (empty when unset).
-[[nodiscard]] std::vector<std::string> terminfo_search_dirs(std::string_view terminfo, std::string_view home,
-                                                            std::string_view terminfo_dirs);
-// The colours capability of the first compiled entry for term in dirs;
-// nullopt when there is none or it has no colours. A name that could leave
-// the directory (a slash, a leading dot) is not looked up.
-[[nodiscard]] std::optional<int> terminfo_colours_in(const std::vector<std::string>& dirs, std::string_view term);
 
 // The adapter code of the controlling terminal: the facts from the
 // environment, the terminfo entry and the size of /dev/tty.
