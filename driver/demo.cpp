@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "scenes/desktop/desktop_tour.hpp"
 #include "scenes/slides/slides.hpp"
 
 namespace kav {
@@ -58,7 +59,7 @@ void show_closing_screen() {
 
 // One pass of the storyboard: the chapters in order, then the closing screen.
 void play_storyboard_pass() {
-    // chapter a: the desktop tour
+    play_desktop_tour();
     // chapter b: login and the administrator's menus
     // chapter c: resource sharing and permissions
     // print queues; message and profile
