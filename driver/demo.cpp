@@ -4,6 +4,7 @@
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
+#include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
 
 namespace kav {
@@ -65,6 +66,7 @@ void play_storyboard_pass() {
     // print queues; message and profile
     // chapter d: network statistics
     // chapter e: audit trail, error log and user accounts
-    // chapters f and g: scheduled tasks and remote execution
+    play_scheduled_tasks_chapter();
+    play_remote_run_chapter();
     show_closing_screen();
 }

@@ -1,8 +1,9 @@
-// Chapter a, the desktop tour.
+// Chapter a, the desktop tour, and its place in a pass of the storyboard.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "driver/demo.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
 #include "test_desktop_support.hpp"
 
@@ -143,6 +144,34 @@ TEST_F(DesktopTour, ScreensUnderTheBoxes) {
     EXPECT_EQ(kav::test::text(box, 2), "C:\\>" + std::string(76, ' '));
     EXPECT_EQ(box.cursor_x, 5);
     EXPECT_EQ(box.cursor_y, 2);
+}
+
+TEST(StoryboardPass, SlidesThenDesktopTourThenTasksChaptersThenClosing) {
+    kav::HeadlessHost host;
+    host.space_when_idle = true;
+    host.log_holds_only = true;
+    kav::console_attach(host);
+    const std::vector<std::string_view> args{"-m"};
+    int status = -1;
+    try {
+        kav::run_demo(args);
+    } catch (const kav::HeadlessExit& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, 0);
+    const int n = host.hold_count();
+    ASSERT_GE(n, 13 + 14 + 5 + 4 + 1);
+
+    // Chapter a follows the thirteen holds of the slides.
+    EXPECT_EQ(kav::test::text(hold(host, 13), 7, 29, 48), "Kestrovanne features");
+    EXPECT_EQ(kav::test::text(hold(host, 14), 3, 32, 47), "Program Selector");
+    EXPECT_EQ(kav::test::text(hold(host, 27), 21, 18, 62), "  Return to the program selector at any time ");
+    // Chapters f and g are the ten holds before the closing screen's.
+    EXPECT_EQ(kav::test::text(hold(host, n - 9), 3, 32, 47), "Program Selector");
+    EXPECT_EQ(kav::test::text(hold(host, n - 8), 19, 14, 30), "  Kestrovanne all");
+    EXPECT_EQ(kav::test::text(hold(host, n - 4), 19, 15, 35), "  When a server is in");
+    EXPECT_EQ(kav::test::text(hold(host, n - 1), 3, 32, 47), "Program Selector");
+    EXPECT_EQ(kav::test::text(hold(host, n), 9, 15, 50), "This completes the Kestrovanne demo.");
 }
 
 }  // namespace
