@@ -101,7 +101,7 @@ void print_remote_run_output() {
 
 void play_scheduled_tasks_chapter() {
     show_program_selector();
-    // One column wider on the left than the box: it puts back exactly what was there.
+    // From column 12, one left of the box: the restore puts those cells back too.
     kav::Snapshot under{};
     console_save_rect(12, 18, 68, 24, under);
     caption_task_scheduling();
