@@ -59,7 +59,7 @@ void HeadlessHost::advance_to(Millis t) {
     now_ = t;
 }
 
-void HeadlessHost::wait_until(Millis deadline) { advance_to(deadline); }
+void HeadlessHost::wait_until(Millis deadline) { advance_to(deadline + oversleep); }
 
 bool HeadlessHost::wait_key_until(Millis deadline) {
     if (!keys_.empty() && keys_.front().time <= deadline) {

@@ -46,6 +46,8 @@ public:
     Millis max_time = Millis{1} << 40;
     // Keep only frames presented at holds and at exit.
     bool log_holds_only = false;
+    // Every wait wakes this much after its deadline, as on a loaded machine.
+    Millis oversleep = 0;
     // Called with each frame as it is presented, whether or not it is kept.
     std::function<void(const Frame&)> on_frame;
 

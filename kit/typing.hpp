@@ -1,0 +1,9 @@
+// Simulated typing: the demo's "user" types into a field at a steady pace.
+#pragma once
+
+#include <string_view>
+
+// Writes text at the cursor, in the current window and colours, one
+// character at a time with a 200 ms pause after each. The pauses ignore
+// the keyboard, as every animation pause does.
+void type_text(std::string_view text);

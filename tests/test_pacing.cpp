@@ -1,0 +1,202 @@
+// The command line, the holds in both modes, the quit and suspend keys, and the pause schedule.
+#include <string>
+#include <vector>
+
+#include "driver/demo.hpp"
+#include "support/headless.hpp"
+
+namespace {
+
+using kav::test::HeadlessTest;
+
+TEST(CommandLine, Table) {
+    struct Case {
+        std::vector<std::string_view> args;
+        kav::CommandLine expected;
+    };
+    const Case cases[] = {
+        {{}, kav::CommandLine::rolling},
+        {{"-m"}, kav::CommandLine::manual},
+        {{"-m", "extra", "-x"}, kav::CommandLine::manual},
+        {{"-M"}, kav::CommandLine::usage},
+        {{"m"}, kav::CommandLine::usage},
+        {{"-m "}, kav::CommandLine::usage},
+        {{"--m"}, kav::CommandLine::usage},
+        {{""}, kav::CommandLine::usage},
+        {{"-x", "-m"}, kav::CommandLine::usage},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kav::parse_command_line(c.args), c.expected) << (c.args.empty() ? "(none)" : c.args[0]);
+    }
+}
+
+class Pacing : public HeadlessTest {
+protected:
+    // A scene with an animation pause before each of its holds.
+    static void animate_then_hold(int holds, int seconds) {
+        for (int i = 0; i < holds; ++i) {
+            console_print("%c", 'a' + i);
+            sleep_ms(500);
+            hold_screen(seconds);
+        }
+    }
+    void expect_quit_screen() {
+        EXPECT_EQ(attrs(1, 1, 80), kav::test::attr_run(0x0F, 80));
+        EXPECT_EQ(text(13), std::string(80, ' '));
+        EXPECT_EQ(screen().cursor_x(), 1);
+        EXPECT_EQ(screen().cursor_y(), 3);
+    }
+};
+
+TEST_F(Pacing, UsageTextGoesToTheHostCursorWithoutTakingTheScreen) {
+    const std::vector<std::string_view> args{"-M"};
+    int status = -1;
+    try {
+        kav::run_demo(args);
+    } catch (const kav::HeadlessExit& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(host.screen_taken());
+    EXPECT_EQ(host.teletype_output(), "\nUsage is kavtor [ -m ]\n\nWhere -m means to run in \"manual\" mode");
+    EXPECT_EQ(host.stdout_output(), "");
+}
+
+TEST_F(Pacing, RollingQuitDuringAnAnimationActsAtTheNextHold) {
+    host.key_at(100, 'q');
+    const auto status = play(true, [] { animate_then_hold(2, 3); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(host.hold_count(), 1);
+    EXPECT_EQ(host.time(), 500);  // the pause ran out; the hold then read the q at once
+    EXPECT_EQ(host.stdout_output(), "");
+    expect_quit_screen();
+}
+
+TEST_F(Pacing, RollingHoldLastsItsSecondsAndIgnoresOtherKeys) {
+    // Upper-case Q and S, Enter outside a suspension and a space mean nothing here.
+    host.type("QS\r x");
+    host.key_at(1500, 'Q');
+    const auto status = play(true, [] { hold_screen(2); hold_screen(0); });
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(host.time(), 2000);
+    EXPECT_EQ(host.hold_count(), 2);
+}
+
+TEST_F(Pacing, RollingHoldTakesAtMostOneKeyPerCycle) {
+    // Five keys waiting: one each 10 ms cycle, so the q is read in the fifth.
+    host.type("abcdq");
+    const auto status = play(true, [] { hold_screen(1); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(host.time(), 40);
+}
+
+TEST_F(Pacing, SuspensionInTheMiddleOfAHoldLeavesTheRestToRun) {
+    host.key_at(2000, 's');
+    host.key_at(2600, ' ');  // space and s mean nothing while suspended
+    host.key_at(2700, 's');
+    host.key_at(7000, '\r');
+    const auto status = play(true, [] { hold_screen(5); });
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(host.time(), 10000);
+}
+
+TEST_F(Pacing, QuitWhileSuspendedLeavesItsMessageInTheSceneColours) {
+    host.key_at(100, 's');
+    host.key_at(300, 'q');
+    const auto status = play(true, [] {
+        console_set_bg(1);
+        console_set_fg(14);
+        console_clear();
+        console_window(10, 10, 20, 12);
+        hold_screen(5);
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(host.stdout_output(), "Program terminated prematurely by user!\n");
+    // Cleared once, in the scene's colours, with no colour reset and no second clear.
+    EXPECT_EQ(attrs(1, 1, 80), kav::test::attr_run(0x1E, 80));
+    EXPECT_EQ(attrs(25, 1, 80), kav::test::attr_run(0x1E, 80));
+    EXPECT_EQ(screen().cursor_x(), 1);
+    EXPECT_EQ(screen().cursor_y(), 1);
+}
+
+TEST_F(Pacing, ManualSpacesTypedAheadSatisfyOneHoldEach) {
+    host.type("xQS s\r ");
+    host.key_at(60000, ' ');
+    const auto status = play(false, [] { animate_then_hold(3, 3); });
+    EXPECT_EQ(status, std::nullopt);
+    const auto holds = host.holds();
+    ASSERT_EQ(holds.size(), 3u);
+    EXPECT_EQ(holds[0]->time, 500);
+    EXPECT_EQ(holds[1]->time, 1000);
+    EXPECT_EQ(holds[2]->time, 1500);
+    EXPECT_EQ(host.time(), 60000);  // the third hold waited for the viewer
+}
+
+TEST_F(Pacing, ManualQuitWritesItsMessageThenClearsWhiteOnBlack) {
+    host.type("q");
+    const auto status = play(false, [] { animate_then_hold(1, 3); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(host.stdout_output(), "Program terminated by user!\n");
+    expect_quit_screen();
+    // The message was written over a screen cleared in the scene's colours.
+    const auto& frames = host.frames();
+    ASSERT_GE(frames.size(), 2u);
+    const kav::Frame& message = frames[frames.size() - 2];
+    EXPECT_EQ(message.reason.kind, kav::PresentKind::message);
+    EXPECT_EQ(kav::test::attrs(message, 1, 1, 2), "0707");
+}
+
+TEST_F(Pacing, ExtendedKeysAreJudgedCodeByCode) {
+    struct Case {
+        bool rolling;
+        std::vector<int> keys;  // waiting when the hold starts
+        kav::Millis enter_at;   // 0: no Enter
+        std::optional<int> status;
+        kav::Millis end;
+    };
+    const Case cases[] = {
+        {true, {0, 113}, 0, 1, 10},  // second code q: quits in the second cycle
+        // second code s: suspends; Enter's own 0,28 does not resume, 13 does,
+        // and the 98 cycles left run after it.
+        {true, {0, 115, 0, 28}, 1000, std::nullopt, 1980},
+        {false, {0, 32}, 0, std::nullopt, 0},  // second code space: advances
+        {false, {0, 72}, 0, 1, 0},             // an arrow means nothing; then the keys end
+    };
+    for (const Case& c : cases) {
+        kav::HeadlessHost h;
+        kav::console_attach(h);
+        for (int k : c.keys) h.key_at(0, k);
+        if (c.enter_at > 0) h.key_at(c.enter_at, 13);
+        rolling_mode = c.rolling ? 1 : 0;
+        kav::console_take_screen();
+        std::optional<int> status;
+        try {
+            hold_screen(1);
+        } catch (const kav::HeadlessExit& e) {
+            status = e.status;
+        }
+        EXPECT_EQ(status, c.status) << c.keys[1];
+        EXPECT_EQ(h.time(), c.end) << c.keys[1];
+    }
+    kav::console_attach(host);
+}
+
+TEST_F(Pacing, EndedKeySourceRollsOnAndEndsManualAsQuit) {
+    EXPECT_EQ(play(true, [] { hold_screen(2); }), std::nullopt);
+    EXPECT_EQ(host.time(), 2000);
+    EXPECT_EQ(play(false, [] { hold_screen(2); }), 1);
+    EXPECT_EQ(host.stdout_output(), "Program terminated by user!\n");
+}
+
+TEST_F(Pacing, PausesKeepTheirTotalOnALoadedMachine) {
+    host.oversleep = 3;  // every wait wakes 3 ms late
+    const auto status = play(true, [] {
+        for (int i = 0; i < 100; ++i) sleep_ms(10);
+        hold_screen(2);
+    });
+    EXPECT_EQ(status, std::nullopt);
+    // Deadlines, not summed sleeps: the lateness is paid once, not 300 times.
+    EXPECT_EQ(host.time(), 3000 + 3);
+}
+
+}  // namespace
