@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(DesktopTour, HoldsAndPausesInBothModes) {
+TEST_F(DesktopTour, ManualHoldsAndPauses) {
     play(false, play_desktop_tour);
     ASSERT_EQ(host.hold_count(), 14);
     std::vector<int> seconds;
@@ -33,15 +33,13 @@ TEST_F(DesktopTour, HoldsAndPausesInBothModes) {
     EXPECT_EQ(seconds, (std::vector<int>{3, 9, 9, 9, 9, 9, 3, 3, 6, 3, 7, 2, 8, 6}));
     // Manual holds take none of the clock: what is left is typing and listing.
     EXPECT_EQ(host.sleep_total(), 600 + 950);
+}
 
-    kav::HeadlessHost rolling;
-    kav::console_attach(rolling);
-    kav::console_take_screen();
-    rolling_mode = 1;
-    play_desktop_tour();
-    EXPECT_EQ(rolling.hold_count(), 14);
-    EXPECT_EQ(rolling.hold_seconds_total(), 86);
-    EXPECT_EQ(rolling.sleep_total() - 86 * 1000, 600 + 950);
+TEST_F(DesktopTour, RollingHoldsAndPauses) {
+    play(true, play_desktop_tour);
+    EXPECT_EQ(host.hold_count(), 14);
+    EXPECT_EQ(host.hold_seconds_total(), 86);
+    EXPECT_EQ(host.sleep_total() - 86 * 1000, 600 + 950);
 }
 
 TEST_F(DesktopTour, NarrationBoxesAtTheirHolds) {
@@ -146,19 +144,10 @@ TEST_F(DesktopTour, ScreensUnderTheBoxes) {
     EXPECT_EQ(box.cursor_y, 2);
 }
 
-TEST(StoryboardPass, SlidesThenDesktopTourThenTasksChaptersThenClosing) {
-    kav::HeadlessHost host;
-    host.space_when_idle = true;
+TEST_F(DesktopTour, PassPlaysSlidesThenThisChapterAndEndsWithTheTasksChapters) {
     host.log_holds_only = true;
-    kav::console_attach(host);
     const std::vector<std::string_view> args{"-m"};
-    int status = -1;
-    try {
-        kav::run_demo(args);
-    } catch (const kav::HeadlessExit& e) {
-        status = e.status;
-    }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(play(false, [&] { kav::run_demo(args); }), 0);
     const int n = host.hold_count();
     ASSERT_GE(n, 13 + 14 + 5 + 4 + 1);
 
@@ -166,7 +155,7 @@ TEST(StoryboardPass, SlidesThenDesktopTourThenTasksChaptersThenClosing) {
     EXPECT_EQ(kav::test::text(hold(host, 13), 7, 29, 48), "Kestrovanne features");
     EXPECT_EQ(kav::test::text(hold(host, 14), 3, 32, 47), "Program Selector");
     EXPECT_EQ(kav::test::text(hold(host, 27), 21, 18, 62), "  Return to the program selector at any time ");
-    // Chapters f and g are the ten holds before the closing screen's.
+    // Chapters f and g are the nine holds before the closing screen's.
     EXPECT_EQ(kav::test::text(hold(host, n - 9), 3, 32, 47), "Program Selector");
     EXPECT_EQ(kav::test::text(hold(host, n - 8), 19, 14, 30), "  Kestrovanne all");
     EXPECT_EQ(kav::test::text(hold(host, n - 4), 19, 15, 35), "  When a server is in");
