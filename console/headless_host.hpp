@@ -46,6 +46,9 @@ public:
     Millis max_time = Millis{1} << 40;
     // Keep only frames presented at holds and at exit.
     bool log_holds_only = false;
+    // Keep no frames at all (on_frame still sees each one), so a run of any
+    // length holds no more than a short one: for soak runs.
+    bool keep_frames = true;
     // Every wait wakes this much after its deadline, as on a loaded machine.
     Millis oversleep = 0;
     // Called with each frame as it is presented, whether or not it is kept.
