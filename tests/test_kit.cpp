@@ -203,6 +203,14 @@ TEST_F(Kit, HandListHasScrollBarInsteadOfRightBorder) {
     EXPECT_EQ(screen().cursor_y(), 18);
 }
 
+TEST_F(Kit, HandListInLightGrey) {
+    constexpr std::string_view entries[] = {" ADMIN"};
+    draw_hand_list({{9, 8, 33, 17}, 21, 3, entries, 7});
+    EXPECT_EQ(text(9, 9, 31), "│ ADMIN               ↑");
+    for (int y = 8; y <= 12; ++y) EXPECT_EQ(attrs(y, 9, 31), kav::test::attr_run(0x17, 23)) << y;
+    EXPECT_EQ(screen().attr(), 0x17);
+}
+
 TEST_F(Kit, HighlightWritesOverTextAndParks) {
     console_window(1, 20, 80, 20);
     console_print("      < Zoom >");
