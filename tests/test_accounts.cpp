@@ -6,27 +6,20 @@
 #include "scenes/status/accounts.hpp"
 #include "support/headless.hpp"
 
+namespace status_test {
+// From test_statistics.cpp.
+void paint_pattern();
+std::string repeat(const char* s, int n);
+}  // namespace status_test
+using status_test::paint_pattern;
+using status_test::repeat;
+
 namespace {
 
 using kav::test::HeadlessTest;
 using kav::test::hold;
 
-// A screen in which every cell differs from its neighbours, so that any
-// cell the scene fails to put back shows.
-void paint_pattern() {
-    kav::Snapshot s{};
-    for (std::size_t i = 0; i < s.size() / 2; ++i) {
-        s[2 * i] = static_cast<std::uint8_t>('A' + i % 26);
-        s[2 * i + 1] = static_cast<std::uint8_t>(0x10 + i % 0x6F);
-    }
-    console_restore_rect(1, 1, 80, 25, s);
-}
 
-std::string repeat(const char* s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 // The background digit of each cell in a row of attributes.
 std::string backgrounds(const std::string& attrs) {

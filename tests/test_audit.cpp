@@ -6,21 +6,19 @@
 #include "scenes/status/audit.hpp"
 #include "support/headless.hpp"
 
+namespace status_test {
+// From test_statistics.cpp.
+void paint_pattern();
+std::string repeat(const char* s, int n);
+}  // namespace status_test
+using status_test::paint_pattern;
+using status_test::repeat;
+
 namespace {
 
 using kav::test::HeadlessTest;
 using kav::test::hold;
 
-// A screen in which every cell differs from its neighbours, so that any
-// cell a dialog fails to put back shows.
-void paint_pattern() {
-    kav::Snapshot s{};
-    for (std::size_t i = 0; i < s.size() / 2; ++i) {
-        s[2 * i] = static_cast<std::uint8_t>('A' + i % 26);
-        s[2 * i + 1] = static_cast<std::uint8_t>(0x10 + i % 0x6F);
-    }
-    console_restore_rect(1, 1, 80, 25, s);
-}
 
 std::string padded(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -75,6 +73,12 @@ class LogDialogs : public HeadlessTest {
 protected:
     kav::CellGrid before{};
 
+    // A fresh console and host for the next case of a table.
+    void restart() {
+        host = kav::HeadlessHost{};
+        kav::console_attach(host);
+    }
+
     void play_manual(void (*routine)()) {
         host.space_when_idle = true;
         ASSERT_EQ(play(false,
@@ -90,8 +94,7 @@ protected:
 TEST_F(LogDialogs, ListShowsTheLastLinesAndKeepsItsBorders) {
     for (const LogCase& c : log_cases) {
         SCOPED_TRACE(c.name);
-        host = kav::HeadlessHost{};
-        kav::console_attach(host);
+        restart();
         play_manual(c.routine);
         const kav::Frame& f = hold(host, 1);
         const kav::Rect& w = c.text_window;
@@ -116,8 +119,7 @@ TEST_F(LogDialogs, ListShowsTheLastLinesAndKeepsItsBorders) {
 TEST_F(LogDialogs, NarrationGoesAndDoneIsPressedAloneThenNoTrace) {
     for (const LogCase& c : log_cases) {
         SCOPED_TRACE(c.name);
-        host = kav::HeadlessHost{};
-        kav::console_attach(host);
+        restart();
         play_manual(c.routine);
         const auto holds = host.holds();
         ASSERT_GE(holds.size(), 4U);
@@ -177,8 +179,7 @@ TEST_F(LogDialogs, HoldSecondsRolling) {
         std::vector<int> seconds;
     } cases[] = {{show_network_audit_trail, {2, 8, 7, 1, 1}}, {show_network_error_log, {2, 7, 1, 1}}};
     for (const auto& c : cases) {
-        host = kav::HeadlessHost{};
-        kav::console_attach(host);
+        restart();
         ASSERT_EQ(play(true, c.routine), std::nullopt);
         std::vector<int> seconds;
         for (const kav::Frame* f : host.holds()) seconds.push_back(f->reason.value);

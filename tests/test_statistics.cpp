@@ -5,13 +5,11 @@
 #include "scenes/status/statistics.hpp"
 #include "support/headless.hpp"
 
-namespace {
-
-using kav::test::HeadlessTest;
-using kav::test::hold;
+// Shared with the audit and accounts tests.
+namespace status_test {
 
 // A screen in which every cell differs from its neighbours, so that any
-// cell a dialog fails to put back shows.
+// cell a scene fails to put back shows.
 void paint_pattern() {
     kav::Snapshot s{};
     for (std::size_t i = 0; i < s.size() / 2; ++i) {
@@ -26,6 +24,16 @@ std::string repeat(const char* s, int n) {
     for (int i = 0; i < n; ++i) out += s;
     return out;
 }
+
+}  // namespace status_test
+
+namespace {
+
+using kav::test::HeadlessTest;
+using status_test::paint_pattern;
+using status_test::repeat;
+using kav::test::hold;
+
 
 bool black_blank(const kav::Frame& f, int x, int y) {
     const kav::Cell& c = f.cells[static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1))];
