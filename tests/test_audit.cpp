@@ -173,16 +173,21 @@ TEST_F(LogDialogs, WhereEachLeavesTheConsole) {
     EXPECT_EQ(screen().cursor_y(), 25);
 }
 
-TEST_F(LogDialogs, HoldSecondsRolling) {
+TEST_F(LogDialogs, HoldSecondsRollingAndWhoHolds) {
     const struct {
         void (*routine)();
+        const char* site;
         std::vector<int> seconds;
-    } cases[] = {{show_network_audit_trail, {2, 8, 7, 1, 1}}, {show_network_error_log, {2, 7, 1, 1}}};
+    } cases[] = {{show_network_audit_trail, "show_network_audit_trail", {2, 8, 7, 1, 1}},
+                 {show_network_error_log, "show_network_error_log", {2, 7, 1, 1}}};
     for (const auto& c : cases) {
         restart();
         ASSERT_EQ(play(true, c.routine), std::nullopt);
         std::vector<int> seconds;
-        for (const kav::Frame* f : host.holds()) seconds.push_back(f->reason.value);
+        for (const kav::Frame* f : host.holds()) {
+            seconds.push_back(f->reason.value);
+            EXPECT_EQ(kav::routine_name(f->reason.site), c.site);
+        }
         EXPECT_EQ(seconds, c.seconds);
         int total = 0;
         for (int s : c.seconds) total += s;

@@ -71,10 +71,10 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
         kav::Rect narration;
     };
     const Case cases[] = {
-        {"server", show_server_statistics, {2, 6, 78, 21}, "─ Server Statistics Information ─", {14, 19, 66, 24}},
-        {"workstation", show_workstation_statistics, {11, 6, 71, 19}, "─ Workstation Statistics Information ─",
+        {"server_statistics", show_server_statistics, {2, 6, 78, 21}, "─ Server Statistics Information ─", {14, 19, 66, 24}},
+        {"workstation_statistics", show_workstation_statistics, {11, 6, 71, 19}, "─ Workstation Statistics Information ─",
          {14, 18, 66, 23}},
-        {"sessions", show_sessions_to_server, {2, 5, 78, 19}, "─ Sessions to this Server ─", {14, 17, 66, 22}},
+        {"sessions_to_server", show_sessions_to_server, {2, 5, 78, 19}, "─ Sessions to this Server ─", {14, 17, 66, 22}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +85,7 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
 
         const kav::Frame& dialog = hold(host, first);
         EXPECT_EQ(dialog.reason.value, 3);
+        EXPECT_EQ(kav::routine_name(dialog.reason.site), std::string("show_") + c.name);
         EXPECT_NE(kav::test::text(dialog, c.frame.t, c.frame.l, c.frame.r).find(c.title_row), std::string::npos);
         EXPECT_EQ(kav::test::text(dialog, c.frame.b, c.frame.l, c.frame.l) + kav::test::text(dialog, c.frame.b, c.frame.r, c.frame.r), "└┘");
         expect_shadow(dialog, c.frame, "dialog");

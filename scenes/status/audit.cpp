@@ -1,6 +1,7 @@
 #include "scenes/status/audit.hpp"
 
 #include <array>
+#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -174,7 +175,8 @@ void print_log(const kav::Rect& window, std::span<const std::string_view> log) {
     }
 }
 
-void show_log_dialog(const LogDialog& d) {
+// The holds are logged as the named dialog routine's, which calls this.
+void show_log_dialog(const LogDialog& d, std::source_location caller = std::source_location::current()) {
     const kav::Rect& c = d.covered;
     kav::Snapshot under{};
     console_save_rect(c.l, c.t, c.r, c.b, under);
@@ -188,18 +190,18 @@ void show_log_dialog(const LogDialog& d) {
     print_log(d.log_window, d.log);
 
     console_save_rect(c.l, c.t, c.r, c.b, screen_slot_1);
-    hold_screen(2);
+    hold_screen(2, caller);
     for (const Narration& n : d.narration) {
         n.caption();
-        hold_screen(n.hold_seconds);
+        hold_screen(n.hold_seconds, caller);
     }
     console_restore_rect(c.l, c.t, c.r, c.b, screen_slot_1);
 
     console_window(1, 1, 80, 25);
     console_goto(d.done_cursor_x, d.done_cursor_y);
-    hold_screen(1);
+    hold_screen(1, caller);
     draw_highlight(d.done);
-    hold_screen(1);
+    hold_screen(1, caller);
 
     console_restore_rect(c.l, c.t, c.r, c.b, under);
     if (d.park_when_closed) {

@@ -1,6 +1,7 @@
 #include "scenes/status/statistics.hpp"
 
 #include <array>
+#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -109,7 +110,8 @@ constexpr StatisticsDialog workstation_statistics{{7, 5, 73, 24},
 constexpr StatisticsDialog sessions_to_server{
     {2, 5, 80, 24}, {2, 5, 78, 19}, "Sessions to this Server", sessions_rows, &session_list, caption_session_control};
 
-void show_statistics_dialog(const StatisticsDialog& d) {
+// The holds are logged as the named dialog routine's, which calls this.
+void show_statistics_dialog(const StatisticsDialog& d, std::source_location caller = std::source_location::current()) {
     kav::Snapshot under{};
     console_save_rect(d.covered.l, d.covered.t, d.covered.r, d.covered.b, under);
 
@@ -119,10 +121,10 @@ void show_statistics_dialog(const StatisticsDialog& d) {
         console_print("%s", row.text);
     }
     if (d.list != nullptr) draw_hand_list(*d.list);
-    hold_screen(3);
+    hold_screen(3, caller);
 
     d.narrate();
-    hold_screen(7);
+    hold_screen(7, caller);
 
     console_restore_rect(d.covered.l, d.covered.t, d.covered.r, d.covered.b, under);
 }
