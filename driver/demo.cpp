@@ -6,6 +6,8 @@
 #include "scenes/desktop/desktop_tour.hpp"
 #include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
+#include "scenes/status/audit.hpp"
+#include "scenes/status/statistics.hpp"
 
 namespace kav {
 
@@ -64,8 +66,8 @@ void play_storyboard_pass() {
     // chapter b: login and the administrator's menus
     // chapter c: resource sharing and permissions
     // print queues; message and profile
-    // chapter d: network statistics
-    // chapter e: audit trail, error log and user accounts
+    play_statistics_chapter();
+    play_audit_chapter();
     play_scheduled_tasks_chapter();
     play_remote_run_chapter();
     show_closing_screen();

@@ -10,6 +10,8 @@ namespace status_test {
 // From test_statistics.cpp.
 void paint_pattern();
 std::string repeat(const char* s, int n);
+std::vector<int> hold_seconds(const kav::HeadlessHost& host);
+std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& host);
 }  // namespace status_test
 using status_test::paint_pattern;
 using status_test::repeat;
@@ -18,8 +20,6 @@ namespace {
 
 using kav::test::HeadlessTest;
 using kav::test::hold;
-
-
 
 // The background digit of each cell in a row of attributes.
 std::string backgrounds(const std::string& attrs) {
@@ -70,8 +70,10 @@ TEST_F(Accounts, UsersAndGroupsLists) {
     const char* bar[] = {"↑", "▓", "▒", "▒", "▒", "▒", "↓"};
     for (int k = 0; k < 7; ++k) {
         const int y = 9 + k;
-        EXPECT_EQ(kav::test::text(f, y, 9, 31), "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
-        EXPECT_EQ(kav::test::text(f, y, 35, 57), "│ " + (std::string(groups[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
+        EXPECT_EQ(kav::test::text(f, y, 9, 31),
+                  "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
+        EXPECT_EQ(kav::test::text(f, y, 35, 57),
+                  "│ " + (std::string(groups[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
         EXPECT_EQ(kav::test::attrs(f, y, 9, 31), kav::test::attr_run(0x17, 23)) << y;
     }
     EXPECT_EQ(kav::test::text(f, 8, 9, 31), "┌" + repeat("─", 21) + "┐");
@@ -97,7 +99,8 @@ TEST_F(Accounts, AddUserAccountDialog) {
     EXPECT_EQ(kav::test::text(f, 7, 16, 65), "Username  [" + repeat("·", 24) + "]     ( ) Guest");
     EXPECT_EQ(kav::test::text(f, 8, 16, 64), "Password  [" + repeat("·", 24) + "]     (*) User");
     EXPECT_EQ(kav::test::text(f, 9, 16, 65), "Directory [" + repeat("·", 27) + "]  ( ) Admin");
-    EXPECT_EQ(kav::test::text(f, 10, 16, 70), "Script    [SCRIPTS\\NETLOGON.CMD" + repeat("·", 7) + "]  [X] Use script");
+    EXPECT_EQ(kav::test::text(f, 10, 16, 70),
+              "Script    [SCRIPTS\\NETLOGON.CMD" + repeat("·", 7) + "]  [X] Use script");
     EXPECT_EQ(kav::test::text(f, 11, 16, 68), "Comment   [" + repeat("·", 27) + "]  [ ] Disabled");
     EXPECT_EQ(kav::test::text(f, 14, 19, 27) + kav::test::text(f, 14, 50, 64), "Member ofNot a member of");
     EXPECT_EQ(kav::test::text(f, 16, 17, 39), "│ USERS               ↑");
@@ -126,7 +129,8 @@ TEST_F(Accounts, NameIsTypedTwiceBesideTheNarration) {
         EXPECT_EQ(f.reason.value, 200);
         const int typed = static_cast<int>(k % 7) + 1;
         const int y = k < 7 ? 7 : 9;
-        EXPECT_EQ(kav::test::text(f, y, 27, 26 + typed), std::string("SANVIKE").substr(0, static_cast<std::size_t>(typed)))
+        EXPECT_EQ(kav::test::text(f, y, 27, 26 + typed),
+                  std::string("SANVIKE").substr(0, static_cast<std::size_t>(typed)))
             << k;
         EXPECT_EQ(kav::test::text(f, y, 27 + typed, 27 + typed), "·") << k;
         EXPECT_EQ(f.cursor_x, 27 + typed);
@@ -150,8 +154,10 @@ TEST_F(Accounts, NameIsTypedTwiceBesideTheNarration) {
     EXPECT_EQ(kav::test::text(n, 23, 71, 72), "l>");
     // Its restore brings back the lower part of the dialog as it was drawn.
     for (int y = 17; y <= 23; ++y) {
-        EXPECT_EQ(kav::test::text(at(narration_gone), y, 13, 70), kav::test::text(at(add_user_account), y, 13, 70)) << y;
-        EXPECT_EQ(kav::test::attrs(at(narration_gone), y, 13, 70), kav::test::attrs(at(add_user_account), y, 13, 70)) << y;
+        EXPECT_EQ(kav::test::text(at(narration_gone), y, 13, 70), kav::test::text(at(add_user_account), y, 13, 70))
+            << y;
+        EXPECT_EQ(kav::test::attrs(at(narration_gone), y, 13, 70), kav::test::attrs(at(add_user_account), y, 13, 70))
+            << y;
     }
 }
 
@@ -165,7 +171,8 @@ TEST_F(Accounts, OkPressedThenUserListAfterTheAdd) {
     const char* bar[] = {"↑", "▓", "▒", "▒", "▒", "▒", "↓"};
     for (int k = 0; k < 7; ++k) {
         const int y = 9 + k;
-        EXPECT_EQ(kav::test::text(f, y, 9, 31), "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
+        EXPECT_EQ(kav::test::text(f, y, 9, 31),
+                  "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
         EXPECT_EQ(kav::test::attrs(f, y, 31, 31), "17") << y;
     }
     EXPECT_EQ(kav::test::attrs(f, 12, 9, 31), "17" + kav::test::attr_run(0x71, 20) + "1717");
@@ -188,9 +195,12 @@ TEST_F(Accounts, NoTraceWhenTheSceneReturns) {
     EXPECT_EQ(screen().active_window(), (kav::Rect{1, 1, 80, 25}));
     EXPECT_EQ(screen().cursor_x(), 79);
     EXPECT_EQ(screen().cursor_y(), 25);
-    std::vector<int> seconds;
-    for (const kav::Frame* f : host.holds()) seconds.push_back(f->reason.value);
-    EXPECT_EQ(seconds, (std::vector<int>{2, 7, 2, 1, 3, 5, 3, 4, 1, 3, 1}));
+    EXPECT_EQ(status_test::hold_seconds(host), (std::vector<int>{2, 7, 2, 1, 3, 5, 3, 4, 1, 3, 1}));
+    EXPECT_EQ(status_test::hold_sites(host), (std::vector<std::pair<std::string, int>>{
+                                                 {"show_users_groups", 4},
+                                                 {"show_add_user_account", 5},
+                                                 {"show_users_groups", 2},
+                                             }));
 }
 
 }  // namespace

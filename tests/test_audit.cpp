@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/audit.hpp"
 #include "support/headless.hpp"
 
@@ -10,6 +11,9 @@ namespace status_test {
 // From test_statistics.cpp.
 void paint_pattern();
 std::string repeat(const char* s, int n);
+kav::CellGrid play_chapter(kav::HeadlessHost& host, bool rolling, void (*chapter)());
+std::vector<int> hold_seconds(const kav::HeadlessHost& host);
+std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& host);
 }  // namespace status_test
 using status_test::paint_pattern;
 using status_test::repeat;
@@ -18,7 +22,6 @@ namespace {
 
 using kav::test::HeadlessTest;
 using kav::test::hold;
-
 
 std::string padded(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -42,11 +45,8 @@ const LogCase log_cases[] = {
      {9, 9, 73, 16},
      {
          "SERVER               Session         Sun Aug 28 11:28:06 1988",  // line 17
-         "   Logoff Auto-Disconnect",
-         "SERVER               Session         Sun Aug 28 19:00:07 1988",
-         "   Logon Guest",
-         "SERVER               Share           Sun Aug 28 20:58:21 1988",
-         "   Unknown",
+         "   Logoff Auto-Disconnect", "SERVER               Session         Sun Aug 28 19:00:07 1988", "   Logon Guest",
+         "SERVER               Share           Sun Aug 28 20:58:21 1988", "   Unknown",
          "SERVER               Session         Sun Aug 28 20:58:33 1988",
          "   Logoff Normal",  // line 24
      },
@@ -159,7 +159,8 @@ TEST_F(LogDialogs, NarrationBoxesCoverTheLowerRows) {
         EXPECT_EQ(kav::test::attrs(f, 23, 11, 73), kav::test::attr_run(0x0F, 63)) << k;
         EXPECT_EQ(kav::test::attrs(f, 18, 72, 73), "0f0f") << k;
     }
-    EXPECT_EQ(kav::test::text(hold(host, 2), 18, 10, 70), padded(" Audit trail entries can be filtered, so that all, some    ", 61));
+    EXPECT_EQ(kav::test::text(hold(host, 2), 18, 10, 70),
+              padded(" Audit trail entries can be filtered, so that all, some    ", 61));
     EXPECT_EQ(kav::test::text(hold(host, 3), 21, 10, 70), std::string(61, ' '));
 }
 
@@ -183,15 +184,48 @@ TEST_F(LogDialogs, HoldSecondsRollingAndWhoHolds) {
     for (const auto& c : cases) {
         restart();
         ASSERT_EQ(play(true, c.routine), std::nullopt);
-        std::vector<int> seconds;
-        for (const kav::Frame* f : host.holds()) {
-            seconds.push_back(f->reason.value);
-            EXPECT_EQ(kav::routine_name(f->reason.site), c.site);
-        }
-        EXPECT_EQ(seconds, c.seconds);
+        EXPECT_EQ(status_test::hold_seconds(host), c.seconds);
+        const int holds = static_cast<int>(c.seconds.size());
+        EXPECT_EQ(status_test::hold_sites(host), (std::vector<std::pair<std::string, int>>{{c.site, holds}}));
         int total = 0;
         for (int s : c.seconds) total += s;
         EXPECT_EQ(host.sleep_total(), total * 1000);
+    }
+}
+
+// Chapter e over the administrator main screen, in both modes: the holds,
+// who holds them, the menu walks' and the typing's pauses, and the last box.
+TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
+    const std::vector<int> seconds = {1, 2, 8, 7, 1, 1, 1, 1, 2, 7, 1, 1, 1, 2, 2, 7, 2, 1, 3, 5, 3, 4, 1, 3, 1, 1, 2};
+    const std::vector<std::pair<std::string, int>> sites = {
+        {"play_status_menu", 1},   {"show_network_audit_trail", 5}, {"play_audit_chapter", 1},
+        {"play_status_menu", 1},   {"show_network_error_log", 4},   {"play_audit_chapter", 1},
+        {"play_accounts_menu", 1}, {"show_users_groups", 4},        {"show_add_user_account", 5},
+        {"show_users_groups", 2},  {"play_audit_chapter", 2},
+    };
+    // Six bar steps to Audit trail, six to Error log, the Accounts walk, and 14 keystrokes.
+    constexpr int pauses_ms = 6 * 300 + 6 * 300 + 2 * 200 + 14 * 200;
+    for (const bool rolling : {true, false}) {
+        SCOPED_TRACE(rolling ? "rolling" : "manual");
+        const kav::CellGrid admin = status_test::play_chapter(host, rolling, play_audit_chapter);
+        EXPECT_EQ(status_test::hold_seconds(host), seconds);
+        EXPECT_EQ(status_test::hold_sites(host), sites);
+        EXPECT_EQ(host.hold_seconds_total(), 71);
+        EXPECT_EQ(host.sleep_total(), pauses_ms + (rolling ? 71000 : 0));
+
+        // The way back to the selector stays on screen over the main screen.
+        EXPECT_EQ(text(17, 13, 13) + text(22, 67, 67), "┌┘");
+        EXPECT_EQ(text(18, 14, 66), std::string(53, ' '));
+        EXPECT_EQ(text(19, 14, 63), " To return to the Program Selector from the menus,");
+        EXPECT_EQ(text(20, 14, 39), " simply press <CTRL><ESC>.");
+        EXPECT_EQ(attrs(20, 13, 67), kav::test::attr_run(0x1F, 55));
+        for (int y = 1; y <= 24; ++y)
+            for (int x = 1; x <= 80; ++x) {
+                if (x >= 13 && x <= 69 && y >= 17 && y <= 23) continue;
+                EXPECT_TRUE(screen().at(x, y) == admin[static_cast<std::size_t>((y - 1) * 80 + x - 1)])
+                    << "(" << x << "," << y << ")";
+            }
+        EXPECT_EQ(text(25, 1, 66), " Manage user and group accounts" + std::string(35, ' '));
     }
 }
 

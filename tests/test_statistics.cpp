@@ -1,7 +1,9 @@
 // Chapter d: the statistics dialogs and the sessions list over the screen
 // they find, their narration boxes and what they put back.
 #include <string>
+#include <vector>
 
+#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/statistics.hpp"
 #include "support/headless.hpp"
 
@@ -25,15 +27,47 @@ std::string repeat(const char* s, int n) {
     return out;
 }
 
+// Draws the administrator main screen on a fresh host and plays the chapter
+// over it; returns the main screen as drawn.
+kav::CellGrid play_chapter(kav::HeadlessHost& host, bool rolling, void (*chapter)()) {
+    host = kav::HeadlessHost{};
+    host.space_when_idle = !rolling;
+    kav::console_attach(host);
+    rolling_mode = rolling ? 1 : 0;
+    kav::console_take_screen();
+    show_admin_main_screen();
+    const kav::CellGrid admin = kav::console_screen().cells();
+    chapter();
+    return admin;
+}
+
+std::vector<int> hold_seconds(const kav::HeadlessHost& host) {
+    std::vector<int> seconds;
+    for (const kav::Frame* f : host.holds()) seconds.push_back(f->reason.value);
+    return seconds;
+}
+
+// The routines that held, each with the number of holds it made in a row.
+std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& host) {
+    std::vector<std::pair<std::string, int>> sites;
+    for (const kav::Frame* f : host.holds()) {
+        const std::string name(kav::routine_name(f->reason.site));
+        if (sites.empty() || sites.back().first != name)
+            sites.emplace_back(name, 1);
+        else
+            ++sites.back().second;
+    }
+    return sites;
+}
+
 }  // namespace status_test
 
 namespace {
 
 using kav::test::HeadlessTest;
+using kav::test::hold;
 using status_test::paint_pattern;
 using status_test::repeat;
-using kav::test::hold;
-
 
 bool black_blank(const kav::Frame& f, int x, int y) {
     const kav::Cell& c = f.cells[static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1))];
@@ -43,7 +77,8 @@ bool black_blank(const kav::Frame& f, int x, int y) {
 // The shadow of a box: two columns right of it from its second row, and the row below it from its third column.
 void expect_shadow(const kav::Frame& f, const kav::Rect& box, const char* what) {
     for (int y = box.t + 1; y <= box.b + 1; ++y)
-        for (int x = box.r + 1; x <= box.r + 2; ++x) EXPECT_TRUE(black_blank(f, x, y)) << what << " (" << x << "," << y << ")";
+        for (int x = box.r + 1; x <= box.r + 2; ++x)
+            EXPECT_TRUE(black_blank(f, x, y)) << what << " (" << x << "," << y << ")";
     for (int x = box.l + 2; x <= box.r; ++x) EXPECT_TRUE(black_blank(f, x, box.b + 1)) << what << " (" << x << ")";
 }
 
@@ -71,10 +106,21 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
         kav::Rect narration;
     };
     const Case cases[] = {
-        {"server_statistics", show_server_statistics, {2, 6, 78, 21}, "─ Server Statistics Information ─", {14, 19, 66, 24}},
-        {"workstation_statistics", show_workstation_statistics, {11, 6, 71, 19}, "─ Workstation Statistics Information ─",
+        {"server_statistics",
+         show_server_statistics,
+         {2, 6, 78, 21},
+         "─ Server Statistics Information ─",
+         {14, 19, 66, 24}},
+        {"workstation_statistics",
+         show_workstation_statistics,
+         {11, 6, 71, 19},
+         "─ Workstation Statistics Information ─",
          {14, 18, 66, 23}},
-        {"sessions_to_server", show_sessions_to_server, {2, 5, 78, 19}, "─ Sessions to this Server ─", {14, 17, 66, 22}},
+        {"sessions_to_server",
+         show_sessions_to_server,
+         {2, 5, 78, 19},
+         "─ Sessions to this Server ─",
+         {14, 17, 66, 22}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +133,9 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
         EXPECT_EQ(dialog.reason.value, 3);
         EXPECT_EQ(kav::routine_name(dialog.reason.site), std::string("show_") + c.name);
         EXPECT_NE(kav::test::text(dialog, c.frame.t, c.frame.l, c.frame.r).find(c.title_row), std::string::npos);
-        EXPECT_EQ(kav::test::text(dialog, c.frame.b, c.frame.l, c.frame.l) + kav::test::text(dialog, c.frame.b, c.frame.r, c.frame.r), "└┘");
+        EXPECT_EQ(kav::test::text(dialog, c.frame.b, c.frame.l, c.frame.l) +
+                      kav::test::text(dialog, c.frame.b, c.frame.r, c.frame.r),
+                  "└┘");
         expect_shadow(dialog, c.frame, "dialog");
 
         const kav::Frame& narrated = hold(host, first + 1);
@@ -145,6 +193,46 @@ TEST_F(Statistics, SessionListColumnsAndEmptySeventhRow) {
     for (int y = 8; y <= 16; ++y) EXPECT_EQ(kav::test::attrs(f, y, 3, 77), kav::test::attr_run(0x1F, 75)) << y;
     EXPECT_EQ(kav::test::attrs(f, 17, 3, 77).substr(0, 2), "30");  // the separator row is the dialog's again
     EXPECT_EQ(kav::test::text(f, 18, 3, 27), "  < Zoom >   <Disconnect>");
+}
+
+// Chapter d over the administrator main screen, in both modes: the holds,
+// who holds them, the pauses of the menu walks, and the screen it leaves.
+TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
+    const std::vector<int> seconds = {5, 1, 3, 7, 1, 3, 7, 1, 3, 7};
+    const std::vector<std::pair<std::string, int>> sites = {
+        {"play_statistics_chapter", 1},     {"play_status_menu", 1},
+        {"show_server_statistics", 2},      {"play_status_menu", 1},
+        {"show_workstation_statistics", 2}, {"play_status_menu", 1},
+        {"show_sessions_to_server", 2},
+    };
+    constexpr int walk_pauses_ms = (5 + 4 + 2) * 300;
+    for (const bool rolling : {true, false}) {
+        SCOPED_TRACE(rolling ? "rolling" : "manual");
+        const kav::CellGrid admin = status_test::play_chapter(host, rolling, play_statistics_chapter);
+        EXPECT_EQ(status_test::hold_seconds(host), seconds);
+        EXPECT_EQ(status_test::hold_sites(host), sites);
+        EXPECT_EQ(host.hold_seconds_total(), 38);
+        EXPECT_EQ(host.sleep_total(), walk_pauses_ms + (rolling ? 38000 : 0));
+
+        // The introduction stands in the caption area until the first menu opens.
+        const kav::Frame& intro = hold(host, 1);
+        EXPECT_EQ(kav::test::text(intro, 18, 15, 58), " Network Status menus provide information on");
+        expect_shadow(intro, {14, 17, 66, 22}, "introduction");
+
+        // The main screen is whole again but for the status line; the caption
+        // area is light grey blanks once more.
+        for (int y = 1; y <= 24; ++y) {
+            EXPECT_EQ(text(y), kav::row_text(admin, y)) << y;
+            for (int x = 1; x <= 80; ++x) {
+                const bool caption_area = x >= 14 && x <= 68 && y >= 17 && y <= 23;
+                const std::uint8_t want =
+                    caption_area ? 0x70 : admin[static_cast<std::size_t>((y - 1) * 80 + x - 1)].attr;
+                EXPECT_EQ(screen().at(x, y).attr & (caption_area ? kav::attr_bg_mask : 0xFF), want)
+                    << "(" << x << "," << y << ")";
+            }
+        }
+        EXPECT_EQ(text(25, 1, 61), " Check the status of shared devices" + std::string(26, ' '));
+    }
 }
 
 }  // namespace

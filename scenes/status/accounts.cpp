@@ -95,8 +95,7 @@ constexpr std::array<DialogText, 4> add_user_texts = {{
 constexpr kav::Rect member_of_box{17, 15, 39, 20};
 constexpr kav::Rect not_member_of_box{48, 15, 70, 20};
 // Fills the list's row: the 21st column sends the cursor to the next row.
-constexpr Highlight admins_selected{
-    {49, 16, 69, 19}, list_bg, list_fg, " ADMINS              "};
+constexpr Highlight admins_selected{{49, 16, 69, 19}, list_bg, list_fg, " ADMINS              "};
 
 constexpr std::array<TypedField, 2> typed_fields = {{
     {{27, 7, 45, 7}, "SANVIKE"},
@@ -111,12 +110,14 @@ constexpr kav::Rect moved_users_window{11, 13, 29, 15};
 constexpr std::string_view moved_users = "TULM   \nGUEST   \nKORV    ";
 constexpr Highlight new_user_selected{{10, 12, 30, 12}, list_bg, list_fg, " SANVIKE            ", true};
 
-constexpr NarrationBox user_attributes_box{{14, 17, 66, 22}, true,
+constexpr NarrationBox user_attributes_box{{14, 17, 66, 22},
+                                           true,
                                            " When a userid is added, the admin assigns user\n"
                                            " attributes and group access rights through an \n"
                                            " easy to use menu."};
 
-constexpr NarrationBox user_groups_box{{13, 17, 68, 22}, true,
+constexpr NarrationBox user_groups_box{{13, 17, 68, 22},
+                                       true,
                                        " Users can also be associated with groups.  User \n"
                                        " permissions include guest, user or admin.  Group\n"
                                        " and user permissions control access to network  \n"

@@ -10,6 +10,8 @@
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
+#include "scenes/status/accounts.hpp"
 
 namespace {
 
@@ -58,30 +60,18 @@ constexpr std::array<DialogText, 6> audit_texts = {{
 }};
 
 constexpr std::array<std::string_view, 24> audit_log = {
-    "***                  Server          Sat Aug 27 15:16:35 1988",
-    "   Server Started",
-    "SERVER               Session         Sat Aug 27 15:17:07 1988",
-    "   Logon Guest",
-    "***                  Server          Sat Aug 27 17:23:30 1988",
-    "   Server Started",
-    "SERVER               Session         Sat Aug 27 17:23:54 1988",
-    "   Logon Guest",
-    "SERVER               Session         Sat Aug 27 19:24:03 1988",
-    "   Logoff Auto-Disconnect",
-    "SERVER               Session         Sat Aug 27 21:10:12 1988",
-    "   Logon Guest",
-    "SERVER               Session         Sat Aug 27 23:10:18 1988",
-    "   Logoff Auto-Disconnect",
-    "SERVER               Session         Sun Aug 28 09:27:54 1988",
-    "   Logon Guest",
-    "SERVER               Session         Sun Aug 28 11:28:06 1988",
-    "   Logoff Auto-Disconnect",
-    "SERVER               Session         Sun Aug 28 19:00:07 1988",
-    "   Logon Guest",
-    "SERVER               Share           Sun Aug 28 20:58:21 1988",
-    "   Unknown",
-    "SERVER               Session         Sun Aug 28 20:58:33 1988",
-    "   Logoff Normal",
+    "***                  Server          Sat Aug 27 15:16:35 1988", "   Server Started",
+    "SERVER               Session         Sat Aug 27 15:17:07 1988", "   Logon Guest",
+    "***                  Server          Sat Aug 27 17:23:30 1988", "   Server Started",
+    "SERVER               Session         Sat Aug 27 17:23:54 1988", "   Logon Guest",
+    "SERVER               Session         Sat Aug 27 19:24:03 1988", "   Logoff Auto-Disconnect",
+    "SERVER               Session         Sat Aug 27 21:10:12 1988", "   Logon Guest",
+    "SERVER               Session         Sat Aug 27 23:10:18 1988", "   Logoff Auto-Disconnect",
+    "SERVER               Session         Sun Aug 28 09:27:54 1988", "   Logon Guest",
+    "SERVER               Session         Sun Aug 28 11:28:06 1988", "   Logoff Auto-Disconnect",
+    "SERVER               Session         Sun Aug 28 19:00:07 1988", "   Logon Guest",
+    "SERVER               Share           Sun Aug 28 20:58:21 1988", "   Unknown",
+    "SERVER               Session         Sun Aug 28 20:58:33 1988", "   Logoff Normal",
 };
 
 constexpr std::array<DialogText, 7> error_texts = {{
@@ -104,25 +94,29 @@ constexpr std::array<std::string_view, 7> error_log = {
     " WKSTA               NET3203      Sep 17, 1988, 19:38:15",
 };
 
-constexpr NarrationBox audit_filtering_box{{9, 17, 71, 22}, true,
+constexpr NarrationBox audit_filtering_box{{9, 17, 71, 22},
+                                           true,
                                            " Audit trail entries can be filtered, so that all, some    \n"
                                            " or no resources are audited.  Entries include login/logout\n"
                                            " file access, connections/disconnections, com ports,       \n"
                                            " printers and many other resources/activities."};
 
-constexpr NarrationBox audit_entries_box{{9, 17, 71, 22}, true,
+constexpr NarrationBox audit_entries_box{{9, 17, 71, 22},
+                                         true,
                                          " Entries show userid, date and time, and activity.  Audit\n"
                                          " log entries can be used for resource accounting and     \n"
                                          " tailoring security to specific customer needs."};
 
-constexpr NarrationBox error_log_box{{13, 17, 67, 22}, true,
+constexpr NarrationBox error_log_box{{13, 17, 67, 22},
+                                     true,
                                      " The Error Log allows on-line problem determination,\n"
                                      " by providing on-line error messages and memory     \n"
                                      " dumps.  This is a unique feature of Kestrovanne,   \n"
                                      " not available on other systems."};
 
 // The first inner row stays blank.
-constexpr NarrationBox return_to_selector_box{{13, 17, 67, 22}, true,
+constexpr NarrationBox return_to_selector_box{{13, 17, 67, 22},
+                                              true,
                                               "\n"
                                               " To return to the Program Selector from the menus,\n"
                                               " simply press <CTRL><ESC>."};
@@ -211,6 +205,20 @@ void show_log_dialog(const LogDialog& d, std::source_location caller = std::sour
 }
 
 }  // namespace
+
+void play_audit_chapter() {
+    play_status_menu(StatusItem::audit_trail);
+    show_network_audit_trail();
+    hold_screen(1);
+    play_status_menu(StatusItem::error_log);
+    show_network_error_log();
+    hold_screen(1);
+    play_accounts_menu(AccountsItem::users_groups);
+    show_users_groups();
+    hold_screen(1);
+    caption_return_to_selector();
+    hold_screen(2);
+}
 
 void caption_audit_filtering() { draw_narration_box(audit_filtering_box); }
 void caption_audit_entries() { draw_narration_box(audit_entries_box); }

@@ -10,6 +10,7 @@
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 
 namespace {
 
@@ -75,40 +76,41 @@ constexpr std::array<std::string_view, 6> session_entries = {
 // returns to column 3.
 constexpr HandList session_list{{3, 8, 78, 16}, 73, 7, session_entries};
 
-constexpr NarrationBox status_menus_box{{14, 17, 66, 22}, true,
+constexpr NarrationBox status_menus_box{{14, 17, 66, 22},
+                                        true,
                                         " Network Status menus provide information on\n"
                                         " resource utilization for better system     \n"
                                         " management."};
 
-constexpr NarrationBox server_statistics_box{{14, 19, 66, 24}, true,
+constexpr NarrationBox server_statistics_box{{14, 19, 66, 24},
+                                             true,
                                              " Displays information on the utilization of the \n"
                                              " server resources, including number of sessions,\n"
                                              " errors, password violations, data transmitted/ \n"
                                              " received and average response time."};
 
-constexpr NarrationBox workstation_statistics_box{{14, 18, 66, 23}, true,
+constexpr NarrationBox workstation_statistics_box{{14, 18, 66, 23},
+                                                  true,
                                                   "  Displays the activity on the workstation.  This \n"
                                                   "  monitors user activity on the network and can be\n"
                                                   "  used for charge-back accounting of network use."};
 
-constexpr NarrationBox session_control_box{{14, 17, 66, 22}, true,
+constexpr NarrationBox session_control_box{{14, 17, 66, 22},
+                                           true,
                                            " The admin can view session statistics as well as \n"
                                            " control network use.  Examples would be forcing  \n"
                                            " a station disconnect or stopping additional links\n"
                                            " to resources."};
 
-constexpr StatisticsDialog server_statistics{
-    {2, 5, 80, 25}, {2, 6, 78, 21}, "Server Statistics Information", server_rows, nullptr, caption_server_statistics};
+constexpr StatisticsDialog server_statistics{{2, 5, 80, 25}, {2, 6, 78, 21}, "Server Statistics Information",
+                                             server_rows,    nullptr,        caption_server_statistics};
 
-constexpr StatisticsDialog workstation_statistics{{7, 5, 73, 24},
-                                                  {11, 6, 71, 19},
-                                                  "Workstation Statistics Information",
-                                                  workstation_rows,
-                                                  nullptr,
-                                                  caption_workstation_statistics};
+constexpr StatisticsDialog workstation_statistics{
+    {7, 5, 73, 24},   {11, 6, 71, 19}, "Workstation Statistics Information",
+    workstation_rows, nullptr,         caption_workstation_statistics};
 
-constexpr StatisticsDialog sessions_to_server{
-    {2, 5, 80, 24}, {2, 5, 78, 19}, "Sessions to this Server", sessions_rows, &session_list, caption_session_control};
+constexpr StatisticsDialog sessions_to_server{{2, 5, 80, 24}, {2, 5, 78, 19}, "Sessions to this Server",
+                                              sessions_rows,  &session_list,  caption_session_control};
 
 // The holds are logged as the named dialog routine's, which calls this.
 void show_statistics_dialog(const StatisticsDialog& d, std::source_location caller = std::source_location::current()) {
@@ -130,6 +132,18 @@ void show_statistics_dialog(const StatisticsDialog& d, std::source_location call
 }
 
 }  // namespace
+
+void play_statistics_chapter() {
+    caption_status_menus();
+    hold_screen(5);
+    clear_caption_area();
+    play_status_menu(StatusItem::server_statistics);
+    show_server_statistics();
+    play_status_menu(StatusItem::workstation_statistics);
+    show_workstation_statistics();
+    play_status_menu(StatusItem::session_status);
+    show_sessions_to_server();
+}
 
 void caption_status_menus() { draw_narration_box(status_menus_box); }
 void caption_server_statistics() { draw_narration_box(server_statistics_box); }
