@@ -1,6 +1,7 @@
 #include "scenes/status/accounts.hpp"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -131,8 +132,7 @@ void draw_dialog(const kav::Rect& frame, std::string_view title) {
 }
 
 // In the dialog's inner window, which the frame leaves active.
-template <std::size_t N>
-void print_texts(const kav::Rect& frame, const std::array<DialogText, N>& texts) {
+void print_texts(const kav::Rect& frame, std::span<const DialogText> texts) {
     for (const DialogText& t : texts) {
         console_goto(t.x - frame.l, t.y - frame.t);
         console_print("%s", t.text);

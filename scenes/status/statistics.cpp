@@ -102,15 +102,32 @@ constexpr NarrationBox session_control_box{{14, 17, 66, 22},
                                            " a station disconnect or stopping additional links\n"
                                            " to resources."};
 
-constexpr StatisticsDialog server_statistics{{2, 5, 80, 25}, {2, 6, 78, 21}, "Server Statistics Information",
-                                             server_rows,    nullptr,        caption_server_statistics};
+constexpr StatisticsDialog server_statistics{
+    .covered = {2, 5, 80, 25},
+    .frame = {2, 6, 78, 21},
+    .title = "Server Statistics Information",
+    .rows = server_rows,
+    .list = nullptr,
+    .narrate = caption_server_statistics,
+};
 
 constexpr StatisticsDialog workstation_statistics{
-    {7, 5, 73, 24},   {11, 6, 71, 19}, "Workstation Statistics Information",
-    workstation_rows, nullptr,         caption_workstation_statistics};
+    .covered = {7, 5, 73, 24},
+    .frame = {11, 6, 71, 19},
+    .title = "Workstation Statistics Information",
+    .rows = workstation_rows,
+    .list = nullptr,
+    .narrate = caption_workstation_statistics,
+};
 
-constexpr StatisticsDialog sessions_to_server{{2, 5, 80, 24}, {2, 5, 78, 19}, "Sessions to this Server",
-                                              sessions_rows,  &session_list,  caption_session_control};
+constexpr StatisticsDialog sessions_to_server{
+    .covered = {2, 5, 80, 24},
+    .frame = {2, 5, 78, 19},
+    .title = "Sessions to this Server",
+    .rows = sessions_rows,
+    .list = &session_list,
+    .narrate = caption_session_control,
+};
 
 // The holds are logged as the named dialog routine's, which calls this.
 void show_statistics_dialog(const StatisticsDialog& d, std::source_location caller = std::source_location::current()) {
