@@ -196,7 +196,9 @@ std::string TermRenderer::render(const CellGrid& cells, int cursor_x, int cursor
     for (int y = 1; y <= screen_height; ++y)
         for (int x = 1; x <= screen_width; ++x) {
             const auto i = static_cast<std::size_t>(index_of(x, y));
-            if (stale_[i] || shown_[i] != cells[i]) put_cell(body, x, y, cells[i]);
+            if (!stale_[i] && shown_[i] == cells[i]) continue;
+            bridge_gap(body, cells, x, y);
+            put_cell(body, x, y, cells[i]);
         }
     move_to(body, cursor_x, cursor_y);
     if (body.empty()) return {};
@@ -213,6 +215,21 @@ std::string TermRenderer::prepare_text(int x, int y, std::uint8_t attr) {
     move_to(out, x, y);
     set_attr(out, attr);
     return out;
+}
+
+void TermRenderer::bridge_gap(std::string& out, const CellGrid& cells, int x, int y) {
+    if (!cursor_known_ || cursor_y_ != y || cursor_x_ >= x || !sgr_) return;
+    const std::size_t move_cost = horizontal_move(cursor_x_, x).size();
+    std::string glyphs;
+    for (int gx = cursor_x_; gx < x; ++gx) {
+        const auto i = static_cast<std::size_t>(index_of(gx, y));
+        // Only cells the terminal already shows as they are, in the current colours.
+        if (stale_[i] || shown_[i] != cells[i] || cells[i].attr != *sgr_) return;
+        append_cp437_utf8(glyphs, cells[i].ch);
+        if (glyphs.size() > move_cost) return;
+    }
+    out += glyphs;
+    cursor_x_ = x;
 }
 
 void TermRenderer::put_cell(std::string& out, int x, int y, const Cell& cell) {

@@ -63,6 +63,10 @@ public:
 
 private:
     void move_to(std::string& out, int x, int y);
+    // Rewrites the unchanged cells between the cursor and column x of its row
+    // when that is shorter than moving over them: a blank between two changed
+    // words costs one byte, a cursor move three.
+    void bridge_gap(std::string& out, const CellGrid& cells, int x, int y);
     void set_attr(std::string& out, std::uint8_t attr);
     void put_cell(std::string& out, int x, int y, const Cell& cell);
 

@@ -64,11 +64,13 @@ constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, S
 constexpr std::array<int, 8> deferred_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
                                                  SIGPIPE, SIGTSTP, SIGWINCH, SIGCONT};
 
-struct SavedAction {
-    int signal;
-    struct sigaction action;
-};
-std::vector<SavedAction> g_saved_actions;
+// Each signal's action from before open(), put back when the host closes and
+// by a fatal signal before it takes its course. Indexed by signal number.
+constexpr int max_signal = 65;
+std::array<struct sigaction, max_signal> g_previous_actions{};
+std::array<bool, max_signal> g_replaced{};
+
+bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
 
 // Room to run the crash handler on after a stack overflow.
 constexpr std::size_t alt_stack_size = 1 << 16;
@@ -126,12 +128,14 @@ void wake_waiter() {
     [[maybe_unused]] const ssize_t n = ::write(g_shared.wake_write, &byte, 1);
 }
 
-extern "C" void on_ending_signal(int sig) {
+extern "C" void on_fatal_signal(int sig, siginfo_t* info, void*) {
     restore_terminal(true);
-    // Installed with SA_RESETHAND and SA_NODEFER: this raise ends the process
-    // by the signal's default action, so the exit status tells what happened.
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    // The signal takes its course under the action it had before us (the
+    // default, for a program started normally), so the exit status tells
+    // what happened. A fault comes back by itself when the instruction runs
+    // again; anything sent is sent again (SA_NODEFER lets it through now).
+    sigaction(sig, &g_previous_actions[static_cast<std::size_t>(sig)], nullptr);
+    if (!is_fault(sig) || info == nullptr || info->si_code <= 0) std::raise(sig);
 }
 
 extern "C" void on_stop_signal(int) {
@@ -179,17 +183,29 @@ extern "C" void on_resize_signal(int) {
     errno = saved_errno;
 }
 
-void install(int sig, void (*handler)(int), int flags) {
-    struct sigaction act {};
-    act.sa_handler = handler;
+void install(int sig, struct sigaction act) {
     sigemptyset(&act.sa_mask);
-    act.sa_flags = flags;
     struct sigaction old {};
     sigaction(sig, &act, &old);
-    // A signal the caller chose to ignore (nohup, a background job) stays ignored.
-    if (old.sa_handler == SIG_IGN && sig != SIGTSTP && sig != SIGCONT && sig != SIGWINCH)
-        sigaction(sig, &old, nullptr);
-    g_saved_actions.push_back({sig, old});
+    // A signal the caller chose to ignore (nohup, a shell without job
+    // control) stays ignored; SIGCONT and SIGWINCH only ask for a repaint.
+    if (old.sa_handler == SIG_IGN && sig != SIGCONT && sig != SIGWINCH) sigaction(sig, &old, nullptr);
+    g_previous_actions[static_cast<std::size_t>(sig)] = old;
+    g_replaced[static_cast<std::size_t>(sig)] = true;
+}
+
+void install_handler(int sig, void (*handler)(int), int flags) {
+    struct sigaction act {};
+    act.sa_handler = handler;
+    act.sa_flags = flags;
+    install(sig, act);
+}
+
+void install_fatal_handler(int sig, int flags) {
+    struct sigaction act {};
+    act.sa_sigaction = on_fatal_signal;
+    act.sa_flags = SA_SIGINFO | SA_NODEFER | flags;
+    install(sig, act);
 }
 
 void install_signal_handlers() {
@@ -198,17 +214,17 @@ void install_signal_handlers() {
     alt.ss_size = g_alt_stack.size();
     sigaltstack(&alt, nullptr);
 
-    for (int sig : ending_signals) install(sig, on_ending_signal, SA_RESETHAND | SA_NODEFER);
-    for (int sig : crash_signals) install(sig, on_ending_signal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-    install(SIGTSTP, on_stop_signal, SA_RESTART);
-    install(SIGCONT, on_continue_signal, SA_RESTART);
-    install(SIGWINCH, on_resize_signal, SA_RESTART);
+    for (int sig : ending_signals) install_fatal_handler(sig, 0);
+    for (int sig : crash_signals) install_fatal_handler(sig, SA_ONSTACK);
+    install_handler(SIGTSTP, on_stop_signal, SA_RESTART);
+    install_handler(SIGCONT, on_continue_signal, SA_RESTART);
+    install_handler(SIGWINCH, on_resize_signal, SA_RESTART);
 }
 
 void remove_signal_handlers() {
-    for (auto it = g_saved_actions.rbegin(); it != g_saved_actions.rend(); ++it)
-        sigaction(it->signal, &it->action, nullptr);
-    g_saved_actions.clear();
+    for (std::size_t sig = 0; sig < g_replaced.size(); ++sig)
+        if (g_replaced[sig]) sigaction(static_cast<int>(sig), &g_previous_actions[sig], nullptr);
+    g_replaced.fill(false);
 }
 
 // Blocks the deferred signals for one scope.

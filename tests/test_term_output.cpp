@@ -93,6 +93,24 @@ TEST(TermRenderer, AdjacentCellsNeedNoMovesAndNoRepeatedColours) {
     EXPECT_EQ(printable(r.render(g, 13, 12)), printable(frame("\x1b[12;7H\x1b[97;44mabcde\x1b[41m!")));
 }
 
+TEST(TermRenderer, ShortUnchangedGapIsRewrittenNotSkipped) {
+    CellGrid g = blank_grid(0x1F);
+    TermRenderer r = shown(g, ColourMode::ansi16);
+    const std::string_view words = "ab cd     ef";
+    for (std::size_t k = 0; k < words.size(); ++k)
+        if (words[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 3)] = {static_cast<std::uint8_t>(words[k]), 0x1F};
+    // One blank costs a byte to write again; five cost more than a move.
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\x1b[3Hab cd\x1b[5Cef\x1b[H")));
+
+    // Unchanged cells in other colours than the current ones are stepped over.
+    CellGrid mixed = blank_grid(0x1F);
+    mixed[cell_index(2, 5)] = {' ', 0x2F};
+    TermRenderer m = shown(mixed, ColourMode::ansi16);
+    mixed[cell_index(1, 5)] = {'x', 0x1F};
+    mixed[cell_index(3, 5)] = {'y', 0x1F};
+    EXPECT_EQ(printable(m.render(mixed, 4, 5)), printable(frame("\x1b[5Hx\x1b[Cy")));
+}
+
 TEST(TermRenderer, ShortCursorMoves) {
     struct Case {
         int from_x, from_y, to_x, to_y;
