@@ -139,7 +139,6 @@ TEST_F(Browse, DialogsAsDrawn) {
         Rect list;
         std::vector<std::string> rows;  // the frame's rows from its top, its columns only
     };
-    const std::string bar = "↑▓▒▒▒▒▒▒↓";
     auto entry = [&](int run, const char* text, int row, int rows, int left, int right) {
         const std::string glyph = row == rows - 1 ? "↓" : row == 0 ? "↑" : row == 1 ? "▓" : "▒";
         return "│" + blanks(left) + "│" + pad(text, static_cast<std::size_t>(run)) + glyph + blanks(right) + "│";

@@ -4,7 +4,9 @@
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/narration.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/browse_dialogs.hpp"
+#include "scenes/desktop/program_selector.hpp"
 
 namespace {
 
@@ -91,3 +93,57 @@ void caption_admin_menus() { draw_narration_box(admin_menus); }
 void caption_user_subset() { draw_narration_box(user_subset); }
 void caption_security_features() { draw_narration_box(security_features); }
 
+
+void play_login_and_admin_chapter() {
+    show_program_selector();
+    caption_login_to_administer();
+    hold_screen(9);
+    move_selector_to_network_administrator();
+    hold_screen(3);
+    show_admin_main_screen();
+    hold_screen(3);
+    caption_user_interface();
+    hold_screen(7);
+    show_view_menu();
+    show_message_menu();
+    show_config_menu();
+    play_status_menu(StatusItem::none);
+    play_accounts_menu(AccountsItem::none);
+    caption_selecting_menus();
+    hold_screen(8);
+    caption_view_servers_example();
+    hold_screen(8);
+
+    play_view_menu_to_servers();
+    clear_caption_area();
+    show_servers_available();
+    caption_server_list();
+    hold_screen(7);
+    caption_zoom_on_server();
+    hold_screen(7);
+    highlight_server_zoom();
+    hold_screen(1);
+    show_server_resources();
+    hold_screen(3);
+    caption_all_resources();
+    close_resource_dialogs();
+    close_servers_available();
+    console_window(1, 1, 80, 25);
+    console_goto(80, 25);
+    hold_screen(1);
+
+    caption_zoom_workstation();
+    hold_screen(4);
+    play_view_menu_to_this_workstation();
+    show_resources_in_use();
+    caption_linked_by_profile();
+    hold_screen(5);
+    close_resources_in_use();
+
+    caption_admin_menus();
+    hold_screen(5);
+    caption_user_subset();
+    hold_screen(6);
+    caption_security_features();
+    hold_screen(6);
+}
