@@ -20,8 +20,8 @@ using kav::Frame;
 using kav::Rect;
 using kav::test::attr_run;
 using kav::test::dump;
-using kav::test::hold;
 using kav::test::HeadlessTest;
+using kav::test::hold;
 
 constexpr std::uint8_t narration_attr = 0x1F;  // white on blue
 
@@ -301,7 +301,8 @@ TEST_F(ChapterB, HoldsAndPausesInBothModes) {
             const ChapterHold& want = chapter_holds[k];
             EXPECT_EQ(holds[static_cast<std::size_t>(k)]->reason.value, want.seconds) << "hold " << k + 1;
             if (want.routine != nullptr) {
-                EXPECT_EQ(kav::routine_name(holds[static_cast<std::size_t>(k)]->reason.site), want.routine) << "hold " << k + 1;
+                EXPECT_EQ(kav::routine_name(holds[static_cast<std::size_t>(k)]->reason.site), want.routine)
+                    << "hold " << k + 1;
             }
         }
         EXPECT_EQ(run.hold_seconds, 110);

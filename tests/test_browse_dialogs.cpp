@@ -14,13 +14,13 @@ using kav::CellGrid;
 using kav::Frame;
 using kav::Rect;
 using kav::test::attr_run;
-using kav::test::hold;
 using kav::test::HeadlessTest;
+using kav::test::hold;
 
-constexpr std::uint8_t dialog_attr = 0x30;   // black on cyan
-constexpr std::uint8_t list_attr = 0x1F;     // white on blue
-constexpr std::uint8_t pressed_attr = 0x17;  // light grey on blue
-constexpr std::uint8_t selected_attr = 0x71; // blue on light grey
+constexpr std::uint8_t dialog_attr = 0x30;    // black on cyan
+constexpr std::uint8_t list_attr = 0x1F;      // white on blue
+constexpr std::uint8_t pressed_attr = 0x17;   // light grey on blue
+constexpr std::uint8_t selected_attr = 0x71;  // blue on light grey
 
 std::string rep(const char* glyph, int n) {
     std::string s;
@@ -40,7 +40,8 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 std::string region(const CellGrid& cells, Rect r) {
     std::string out;
     for (int y = r.t; y <= r.b; ++y)
-        out += std::to_string(y) + " " + kav::row_text(cells, y, r.l, r.r) + "  " + kav::row_attrs(cells, y, r.l, r.r) + "\n";
+        out += std::to_string(y) + " " + kav::row_text(cells, y, r.l, r.r) + "  " + kav::row_attrs(cells, y, r.l, r.r) +
+               "\n";
     return out;
 }
 
@@ -50,7 +51,8 @@ constexpr Rect whole_screen{1, 1, 80, 25};
 // the highlight's attribute, everything else unchanged.
 CellGrid highlighted(CellGrid cells, int y, int x1, std::string_view text, std::uint8_t attr) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        cells[static_cast<std::size_t>((y - 1) * kav::screen_width + (x1 - 1)) + i] = {static_cast<std::uint8_t>(text[i]), attr};
+        cells[static_cast<std::size_t>((y - 1) * kav::screen_width + (x1 - 1)) + i] = {
+            static_cast<std::uint8_t>(text[i]), attr};
     return cells;
 }
 
@@ -93,7 +95,8 @@ protected:
                 EXPECT_EQ(screen().at(x, y).ch, ' ') << x << "," << y;
                 EXPECT_EQ(screen().at(x, y).attr & kav::attr_bg_mask, 0) << x << "," << y;
             }
-        for (int x = frame.l + 2; x <= frame.r; ++x) EXPECT_EQ(screen().at(x, frame.b + 1).attr & kav::attr_bg_mask, 0) << x;
+        for (int x = frame.l + 2; x <= frame.r; ++x)
+            EXPECT_EQ(screen().at(x, frame.b + 1).attr & kav::attr_bg_mask, 0) << x;
         EXPECT_EQ(screen().at(frame.l + 1, frame.b + 1), before[static_cast<std::size_t>(frame.b * 80 + frame.l)]);
     }
 };
@@ -150,8 +153,8 @@ TEST_F(Browse, DialogsAsDrawn) {
         "│    Visible server    Remark" + blanks(43) + "│",
         "│   ┌" + rep("─", 63) + "┐   │",
     };
-    const char* servers_entries[] = {" MARKETING1       This server is located on the fourth floor", " SALES1", "", "", "",
-                                     "", ""};
+    const char* servers_entries[] = {
+        " MARKETING1       This server is located on the fourth floor", " SALES1", "", "", "", "", ""};
     for (int row = 0; row < 7; ++row) servers.push_back(entry(63, servers_entries[row], row, 7, 3, 3));
     servers.push_back("│   └" + rep("─", 63) + "┘   │");
     servers.push_back("├" + rep("─", 71) + "┤");
@@ -165,10 +168,9 @@ TEST_F(Browse, DialogsAsDrawn) {
         "│" + blanks(7) + "Net name    Type    Used as        Remark" + blanks(23) + "│",
         "│   ┌" + rep("─", 61) + "┐     │",
     };
-    const char* resources_entries[] = {"  CDRIVE        Disk    E:             Root of drive C",
-                                       "  HAYES MODEM   Comm    Com1:          Hayes Modem",
-                                       "  DEVKT         Disk    G:             Devtools",
-                                       "  LASERJET      Printer LPT1:          Laser printer", ""};
+    const char* resources_entries[] = {
+        "  CDRIVE        Disk    E:             Root of drive C", "  HAYES MODEM   Comm    Com1:          Hayes Modem",
+        "  DEVKT         Disk    G:             Devtools", "  LASERJET      Printer LPT1:          Laser printer", ""};
     for (int row = 0; row < 5; ++row) resources.push_back(entry(61, resources_entries[row], row, 5, 3, 5));
     resources.push_back("│   └" + rep("─", 61) + "┘     │");
     resources.push_back("│" + blanks(71) + "│");
@@ -204,15 +206,16 @@ TEST_F(Browse, DialogsAsDrawn) {
             EXPECT_EQ(text(y, c.frame.l, c.frame.r), c.rows[static_cast<std::size_t>(y - c.frame.t)]) << "row " << y;
         // The list is white on blue and nothing around it in the dialog is.
         for (int y = c.list.t; y <= c.list.b; ++y)
-            EXPECT_EQ(attrs(y, c.frame.l, c.frame.r),
-                      attr_run(dialog_attr, c.list.l - c.frame.l) + attr_run(list_attr, c.list.r - c.list.l + 1) +
-                          attr_run(dialog_attr, c.frame.r - c.list.r))
+            EXPECT_EQ(attrs(y, c.frame.l, c.frame.r), attr_run(dialog_attr, c.list.l - c.frame.l) +
+                                                          attr_run(list_attr, c.list.r - c.list.l + 1) +
+                                                          attr_run(dialog_attr, c.frame.r - c.list.r))
                 << "row " << y;
         EXPECT_EQ(attrs(c.frame.b - 1, c.frame.l, c.frame.r), attr_run(dialog_attr, c.frame.r - c.frame.l + 1));
         expect_blank_shadow(c.frame);
         // Only the dialog and its shadow changed.
         EXPECT_EQ(region(screen().cells(), {1, 1, 80, c.frame.t - 1}), region(before, {1, 1, 80, c.frame.t - 1}));
-        EXPECT_EQ(region(screen().cells(), {1, c.frame.t, c.frame.l - 1, 25}), region(before, {1, c.frame.t, c.frame.l - 1, 25}));
+        EXPECT_EQ(region(screen().cells(), {1, c.frame.t, c.frame.l - 1, 25}),
+                  region(before, {1, c.frame.t, c.frame.l - 1, 25}));
     }
     // The list's window is what the chapter's next caption starts from.
     EXPECT_EQ(screen().attr(), list_attr);
@@ -230,7 +233,8 @@ TEST_F(Browse, ZoomStepShowsTheDialogAsFirstDrawnWithTheSelection) {
     EXPECT_EQ(kav::test::text(hold(host, zoom_caption), 23, 16, 68), blanks(53));
 
     const Frame& selected = hold(host, marketing1_selected);
-    EXPECT_EQ(region(selected.cells, whole_screen), region(highlighted(first.cells, 11, 8, marketing1_bar, selected_attr), whole_screen));
+    EXPECT_EQ(region(selected.cells, whole_screen),
+              region(highlighted(first.cells, 11, 8, marketing1_bar, selected_attr), whole_screen));
     EXPECT_EQ(kav::test::text(selected, 11, 8, 70), " MARKETING1       This server is located on the fourth floor   ");
     EXPECT_EQ(kav::test::attrs(selected, 11, 70, 71), attr_run(list_attr, 2));  // column 70 stays white on blue
     EXPECT_EQ(selected.cursor_x, 69);
@@ -251,15 +255,18 @@ TEST_F(Browse, ClosingTheResourcesBringsBackTheUnselectedDialog) {
     EXPECT_EQ(kav::test::text(caption, 18, 15, 22), " All res");
     // The Resources dialog's shadow reaches column 79 and row 23.
     EXPECT_EQ(kav::test::attrs(resources, 23, 79, 79).front(), '0');
-    EXPECT_EQ(kav::test::attrs(resources, 9, 78, 79).substr(0, 1) + kav::test::attrs(resources, 9, 78, 79).substr(2, 1), "00");
+    EXPECT_EQ(kav::test::attrs(resources, 9, 78, 79).substr(0, 1) + kav::test::attrs(resources, 9, 78, 79).substr(2, 1),
+              "00");
 
     const auto p = pauses();
     ASSERT_EQ(p.size(), 2U);
     // The narration box gone, the Resources dialog whole, its Done pressed.
-    EXPECT_EQ(region(p[0]->cells, whole_screen), region(highlighted(resources.cells, 21, 65, "< Done >", pressed_attr), whole_screen));
+    EXPECT_EQ(region(p[0]->cells, whole_screen),
+              region(highlighted(resources.cells, 21, 65, "< Done >", pressed_attr), whole_screen));
     // The Servers Available dialog as first drawn: no selection, Zoom in
     // its normal colours, only Done pressed.
-    EXPECT_EQ(region(p[1]->cells, whole_screen), region(highlighted(first.cells, 20, 64, "< Done >", pressed_attr), whole_screen));
+    EXPECT_EQ(region(p[1]->cells, whole_screen),
+              region(highlighted(first.cells, 20, 64, "< Done >", pressed_attr), whole_screen));
     EXPECT_EQ(kav::test::attrs(*p[1], 11, 7, 71), attr_run(list_attr, 65));
     EXPECT_EQ(kav::test::attrs(*p[1], 20, 7, 14), attr_run(dialog_attr, 8));
     for (const Frame* f : p) EXPECT_EQ(f->reason.value, 500);
@@ -281,7 +288,8 @@ TEST_F(Browse, ClosingResourcesInUseGivesBackTheScreen) {
     ASSERT_EQ(p.size(), 2U);
     // The dialog as drawn, the narration box gone, Done pressed two columns
     // wider than "<Done>".
-    EXPECT_EQ(region(p[0]->cells, whole_screen), region(highlighted(drawn.cells, 19, 66, "< Done >", pressed_attr), whole_screen));
+    EXPECT_EQ(region(p[0]->cells, whole_screen),
+              region(highlighted(drawn.cells, 19, 66, "< Done >", pressed_attr), whole_screen));
     EXPECT_EQ(kav::test::text(*p[0], 19, 64, 74), "  < Done > ");
     // Then the screen from before the dialog, rows 23 and 24 included.
     EXPECT_EQ(region(p[1]->cells, {3, 6, 78, 24}), region(before, {3, 6, 78, 24}));

@@ -93,7 +93,6 @@ void caption_admin_menus() { draw_narration_box(admin_menus); }
 void caption_user_subset() { draw_narration_box(user_subset); }
 void caption_security_features() { draw_narration_box(security_features); }
 
-
 void play_login_and_admin_chapter() {
     show_program_selector();
     caption_login_to_administer();
