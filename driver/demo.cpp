@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "scenes/browse/login_chapter.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
 #include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
@@ -63,7 +64,7 @@ void show_closing_screen() {
 // One pass of the storyboard: the chapters in order, then the closing screen.
 void play_storyboard_pass() {
     play_desktop_tour();
-    // chapter b: login and the administrator's menus
+    play_login_and_admin_chapter();
     // chapter c: resource sharing and permissions
     // print queues; message and profile
     play_statistics_chapter();
