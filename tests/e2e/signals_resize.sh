@@ -8,6 +8,8 @@
 
 animated_hold=22
 selector_hold=14
+# Hold 47 of chapter b: then a dialog closes onto the administrator's screen.
+admin_animated_hold=47
 
 resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
 expect_notice() {  # cols, rows: the notice is cut to the terminal's width
@@ -41,6 +43,15 @@ resize 80 25
 wait_for_frame $((animated_hold + 1)) "enlarged after an animation"
 expect_frame_stays $((animated_hold + 1)) "enlarged after an animation"
 expect_one_space_one_hold $((animated_hold + 1)) "enlarged after an animation"
+
+go_to_hold $admin_animated_hold $((animated_hold + 2))
+go_into_animation_after $admin_animated_hold
+resize 80 20
+expect_notice 80 20
+sleep 1.5
+resize 80 25
+wait_for_frame $((admin_animated_hold + 1)) "enlarged over the administrator's screen"
+expect_one_space_one_hold $((admin_animated_hold + 1)) "enlarged over the administrator's screen"
 
 send_keys q
 expect_ended_cleanly 1 "quit after resizing"

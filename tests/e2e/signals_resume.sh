@@ -8,6 +8,8 @@
 
 animated_hold=22
 selector_hold=14
+# Hold 47 of chapter b: then a dialog closes onto the administrator's screen.
+admin_animated_hold=47
 
 # Stopped: the shell says so, and has its modes and a visible cursor.
 expect_stopped() {  # what
@@ -43,6 +45,14 @@ send_keys fg Enter
 wait_for_frame $((animated_hold + 1)) "resumed in an animation"
 expect_frame_stays $((animated_hold + 1)) "resumed in an animation"
 expect_one_space_one_hold $((animated_hold + 1)) "resumed in an animation"
+
+go_to_hold $admin_animated_hold $((animated_hold + 2))
+go_into_animation_after $admin_animated_hold
+kill -s TSTP "$pid"
+expect_stopped "SIGTSTP in an animation over the administrator's screen"
+send_keys fg Enter
+wait_for_frame $((admin_animated_hold + 1)) "resumed over the administrator's screen"
+expect_one_space_one_hold $((admin_animated_hold + 1)) "resumed over the administrator's screen"
 
 send_keys q
 expect_ended_cleanly 1 "quit after resuming"
