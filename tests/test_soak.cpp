@@ -22,13 +22,11 @@ namespace {
 using kav::Frame;
 using kav::Millis;
 
+constexpr int soak_passes = 1000;
 #ifdef KAV_SOAK_UNDER_ASAN
-// The sanitizer makes each pass many times slower, and its quarantine of
-// freed blocks makes the resident size meaningless.
-constexpr int soak_passes = 100;
+// The sanitizer's quarantine of freed blocks makes the resident size meaningless.
 constexpr bool check_resident_size = false;
 #else
-constexpr int soak_passes = 1000;
 constexpr bool check_resident_size = true;
 #endif
 // The pass after which the resident size is taken as the baseline: by then
