@@ -40,7 +40,38 @@ struct PassShape {
 struct ModeBytes {
     long sent = 0;
     long full_repaint = 0;
+    // Where the sent bytes go besides the glyphs.
+    long colour = 0;  // SGR
+    long moves = 0;   // cursor addressing, CR, LF, BS
+    long frames = 0;  // synchronized-output brackets and the opening clear
 };
+
+// Adds the escape sequences and control bytes of what was sent to their kinds.
+void classify(std::string_view out, ModeBytes& b) {
+    for (std::size_t i = 0; i < out.size();) {
+        const char c = out[i];
+        if (c == '\r' || c == '\n' || c == '\b') {
+            ++b.moves;
+            ++i;
+            continue;
+        }
+        if (c != '\x1b' || i + 1 >= out.size() || out[i + 1] != '[') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 2;
+        while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+        const std::size_t n = std::min(end + 1, out.size()) - i;
+        const char final = end < out.size() ? out[end] : '\0';
+        if (final == 'm')
+            b.colour += static_cast<long>(n);
+        else if (out[i + 2] == '?' || final == 'J')
+            b.frames += static_cast<long>(n);
+        else
+            b.moves += static_cast<long>(n);
+        i += n;
+    }
+}
 
 class Counter {
 public:
@@ -60,6 +91,7 @@ public:
             for (std::size_t m = 0; m < modes.size(); ++m) {
                 const std::string opening = diff_[m].clear() + std::string(show_cursor);
                 bytes_[m][p].sent += static_cast<long>(opening.size());
+                classify(opening, bytes_[m][p]);
                 bytes_[m][p].full_repaint += static_cast<long>(opening.size());
             }
         }
@@ -81,7 +113,9 @@ public:
         const long bell = f.reason.kind == kav::PresentKind::bell ? 1 : 0;
         for (std::size_t m = 0; m < modes.size(); ++m) {
             ModeBytes& b = bytes_[m][p];
-            b.sent += static_cast<long>(diff_[m].render(f.cells, f.cursor_x, f.cursor_y).size()) + bell;
+            const std::string out = diff_[m].render(f.cells, f.cursor_x, f.cursor_y);
+            b.sent += static_cast<long>(out.size()) + bell;
+            classify(out, b);
             if (changed) {
                 full_[m].invalidate();
                 b.full_repaint += static_cast<long>(full_[m].render(f.cells, f.cursor_x, f.cursor_y).size());
@@ -117,17 +151,17 @@ void print_table(const Counter& c, int pass) {
                 pass, static_cast<double>(s.length) / 1000, static_cast<double>(s.hold_ms) / 1000,
                 static_cast<double>(s.length - s.hold_ms) / 1000, s.presentations, s.changed_frames,
                 s.changed_cells, s.glyph_bytes);
-    std::printf("%-11s %10s %10s %12s %14s %9s %10s %10s\n", "mode", "bytes", "B/cell", "x lower bnd",
-                "full repaint", "vs full", "B/s", "pass 1");
+    std::printf("%-11s %8s %7s %7s %7s %7s %7s %12s %8s %7s %8s\n", "mode", "bytes", "glyphs", "colour",
+                "moves", "frames", "B/cell", "x lower bnd", "full", "vs full", "pass 1");
     for (std::size_t m = 0; m < modes.size(); ++m) {
         const ModeBytes& b = c.bytes(m, pass);
-        const double seconds = static_cast<double>(s.length) / 1000;
-        std::printf("%-11s %10ld %10.2f %12.2f %14ld %8.2f%% %10.1f %10ld\n", mode_names[m], b.sent,
+        std::printf("%-11s %8ld %7ld %7ld %7ld %7ld %7.2f %12.2f %8ld %6.1f%% %8ld\n", mode_names[m], b.sent,
+                    b.sent - b.colour - b.moves - b.frames, b.colour, b.moves, b.frames,
                     s.changed_cells > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.changed_cells) : 0.0,
                     s.glyph_bytes > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.glyph_bytes) : 0.0,
                     b.full_repaint,
                     b.full_repaint > 0 ? 100.0 * static_cast<double>(b.sent) / static_cast<double>(b.full_repaint) : 0.0,
-                    seconds > 0 ? static_cast<double>(b.sent) / seconds : 0.0, c.bytes(m, 1).sent);
+                    c.bytes(m, 1).sent);
     }
 }
 
