@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int list_fg = 15;
 constexpr int list_bg = 1;
 
 int scroll_bar_glyph(int row, int rows) {
@@ -27,7 +26,7 @@ std::string dashes(int n) {
 void draw_hand_list(const HandList& list) {
     const kav::Rect& w = list.window;
     console_window(w.l, w.t, w.r, w.b);
-    console_set_fg(list_fg);
+    console_set_fg(list.fg);
     console_set_bg(list_bg);
     console_print("%c%s%c\n", glyph::top_left, dashes(list.run), glyph::top_right);
     for (int row = 0; row < list.rows; ++row) {

@@ -201,6 +201,10 @@ TEST_F(Kit, HandListHasScrollBarInsteadOfRightBorder) {
     EXPECT_EQ(attrs(14, 72, 73), "7777");  // the spare columns are not painted
     EXPECT_EQ(screen().cursor_x(), 72);
     EXPECT_EQ(screen().cursor_y(), 18);
+
+    draw_hand_list({{7, 10, 73, 18}, 63, 7, entries, 7});
+    EXPECT_EQ(attrs(14, 7, 71), kav::test::attr_run(0x17, 65));
+    EXPECT_EQ(screen().attr(), 0x17);
 }
 
 TEST_F(Kit, HighlightWritesOverTextAndParks) {
