@@ -2,12 +2,16 @@
 // typed entries, the file permission dialog, and the simulated typing they use.
 #include <string>
 
+#include "kit/frames.hpp"
 #include "kit/typing.hpp"
+#include "scenes/browse/sharing.hpp"
 #include "support/headless.hpp"
 
 namespace {
 
+using kav::test::attr_run;
 using kav::test::HeadlessTest;
+using kav::test::hold;
 
 class Typing : public HeadlessTest {};
 
@@ -29,6 +33,215 @@ TEST_F(Typing, OneCharacterShowsPerPauseAndKeysWait) {
     EXPECT_EQ(host.sleep_total(), 600);
     EXPECT_TRUE(console_key_available());
     EXPECT_EQ(screen().cursor_x(), 13);
+}
+
+// Rows t..b, columns l..r of a frame as text and attributes.
+std::string region(const kav::CellGrid& cells, kav::Rect r) {
+    std::string out;
+    for (int y = r.t; y <= r.b; ++y)
+        out += std::to_string(y) + " " + kav::row_text(cells, y, r.l, r.r) + " " + kav::row_attrs(cells, y, r.l, r.r) + "\n";
+    return out;
+}
+
+// The background colour of each cell, one digit a cell: shadows are black
+// blanks whatever foreground they were cleared in.
+std::string backgrounds(const kav::Frame& f, int y, int x1, int x2) {
+    std::string out;
+    for (int x = x1; x <= x2; ++x)
+        out += static_cast<char>('0' + ((f.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)].attr >> 4) & 7));
+    return out;
+}
+
+constexpr kav::Rect whole_screen{1, 1, 80, 25};
+
+class Sharing : public HeadlessTest {
+protected:
+    kav::CellGrid before{};
+
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        host.space_when_idle = true;
+        kav::console_take_screen();
+        draw_background();
+        before = screen().cells();
+    }
+
+    // A busy screen with a status line, so that a restore of the wrong
+    // cells shows.
+    static void draw_background() {
+        console_window(1, 1, 80, 25);
+        console_set_bg(7);
+        console_set_fg(0);
+        console_clear();
+        for (int y = 1; y <= 24; ++y) {
+            console_goto(1, y);
+            console_print("%s", std::string(79, static_cast<char>('a' + y)));
+        }
+        show_status_line(" View local-area network servers" + std::string(36, ' '));
+    }
+
+    void play_manual(void (*fn)()) { ASSERT_EQ(play(false, fn), std::nullopt); }
+
+    [[nodiscard]] std::string before_region(kav::Rect r) const { return region(before, r); }
+};
+
+TEST_F(Sharing, SharingDialogsNestAndCloseWithoutTrace) {
+    play_manual(show_shared_resources);
+    ASSERT_EQ(host.hold_count(), 8);
+    EXPECT_EQ(host.hold_seconds_total(), 4 + 7 + 3 + 5 + 1 + 3 + 5 + 1);
+
+    const kav::Frame& sharing = hold(host, 1);
+    EXPECT_EQ(kav::test::text(sharing, 6, 3, 77),
+              "┌─────────── Resources This Server Is Sharing With the Network ───────────┐");
+    EXPECT_EQ(kav::test::text(sharing, 8, 9, 56), "Sharename    Device or path     Type      Remark");
+    EXPECT_EQ(kav::test::text(sharing, 10, 7, 74),
+              "│ A$           A:\\                 Disk     Default Share for I... ↑");
+    EXPECT_EQ(kav::test::attrs(sharing, 10, 8, 73), attr_run(0x71, 65) + "17");
+    EXPECT_EQ(kav::test::text(sharing, 11, 8, 62), " ADMIN$       C:\\QORVEL           Disk     Remote Admin");
+    EXPECT_EQ(kav::test::attrs(sharing, 11, 8, 73), attr_run(0x17, 66));
+    EXPECT_EQ(kav::test::text(sharing, 15, 8, 22), " D$           D");
+    EXPECT_EQ(kav::test::text(sharing, 17, 27, 47), "[ ] Pause all sharing");
+    EXPECT_EQ(kav::test::text(sharing, 19, 4, 76),
+              "   < Add Share >  < Zoom >   < Delete >                        < Done >  ");
+    EXPECT_EQ(kav::test::attrs(sharing, 19, 4, 76), attr_run(0x30, 73));
+
+    // The caption comes and goes without touching the dialog; the highlight
+    // repeats the button with a small s.
+    const kav::Frame& caption = hold(host, 2);
+    EXPECT_EQ(kav::test::text(caption, 18, 15, 64), " Resources shared by the server are listed, along ");
+    EXPECT_EQ(kav::test::text(caption, 21, 15, 50), " created by selecting < Add Share >.");
+    EXPECT_EQ(kav::test::attrs(caption, 23, 16, 68), attr_run(0x07, 53));
+    const kav::Frame& type_choice = hold(host, 3);
+    EXPECT_EQ(region(type_choice.cells, {3, 20, 80, 24}), region(sharing.cells, {3, 20, 80, 24}));
+    EXPECT_EQ(kav::test::text(type_choice, 19, 7, 19), "< Add share >");
+    EXPECT_EQ(kav::test::attrs(type_choice, 19, 6, 20), "30" + attr_run(0x1F, 13) + "30");
+    EXPECT_EQ(region(type_choice.cells, {20, 19, 80, 19}), region(sharing.cells, {20, 19, 80, 19}));
+
+    EXPECT_EQ(kav::test::text(type_choice, 7, 16, 52), "┌── What would you like to share? ──┐");
+    EXPECT_EQ(kav::test::text(type_choice, 9, 25, 42), "(*) Disk directory");
+    EXPECT_EQ(kav::test::text(type_choice, 12, 25, 39), "( ) Admin share");
+    EXPECT_EQ(kav::test::text(type_choice, 15, 32, 49), "<  OK  >  <Cancel>");
+    EXPECT_EQ(backgrounds(type_choice, 17, 18, 54), std::string(37, '0'));  // its shadow
+
+    // The narration box's top border covers the share-type dialog's shadow.
+    const kav::Frame& adding = hold(host, 4);
+    EXPECT_EQ(kav::test::text(adding, 17, 14, 16), "┌──");
+    EXPECT_EQ(kav::test::text(adding, 19, 15, 60), " Adding a sharename consists of selecting the ");
+    EXPECT_EQ(kav::test::text(adding, 20, 15, 32), " resource type... ");
+    EXPECT_EQ(kav::test::text(adding, 16, 16, 52), kav::test::text(type_choice, 16, 16, 52));
+
+    const kav::Frame& ok = hold(host, 5);
+    EXPECT_EQ(kav::test::attrs(ok, 15, 31, 40), "30" + attr_run(0x1F, 8) + "30");
+    EXPECT_EQ(ok.cursor_x, 40);
+    EXPECT_EQ(ok.cursor_y, 15);
+
+    const kav::Frame& disk = hold(host, 6);
+    EXPECT_EQ(kav::test::text(disk, 5, 11, 73), "┌────────── Share a Disk Resource With the Network ───────────┐");
+    EXPECT_EQ(kav::test::text(disk, 7, 14, 44), "Sharename    [················]");
+    EXPECT_EQ(kav::test::text(disk, 8, 14, 69), "Path . . . . [·········································]");
+    EXPECT_EQ(kav::test::text(disk, 10, 14, 49), "Max. users   [·······]  [X] No limit");
+    EXPECT_EQ(kav::test::text(disk, 11, 14, 40), "Password . . [············]");
+    EXPECT_EQ(kav::test::text(disk, 13, 14, 70), "Available Drives                  ┌──── Permissions ────┐");
+    EXPECT_EQ(kav::test::text(disk, 19, 48, 70), "│[X] Set Attributes   │");
+    EXPECT_EQ(kav::test::attrs(disk, 19, 48, 70), "30" + attr_run(0x38, 18) + attr_run(0x30, 4));
+    EXPECT_EQ(kav::test::text(disk, 21, 48, 70), "└─────────────────────┘");
+    EXPECT_EQ(kav::test::text(disk, 16, 14, 45), "│ [A:]                         ↑");
+    EXPECT_EQ(kav::test::attrs(disk, 16, 15, 44), attr_run(0x71, 30));
+    EXPECT_EQ(kav::test::text(disk, 20, 15, 19), " [E:]");
+    EXPECT_EQ(kav::test::text(disk, 23, 12, 72), "  < Dir >                                <  OK  >  <Cancel>  ");
+    // Its shadow falls on the status line.
+    EXPECT_EQ(region(disk.cells, {1, 25, 12, 25}), before_region({1, 25, 12, 25}));
+    EXPECT_EQ(kav::test::text(disk, 25, 13, 75), std::string(63, ' '));
+    EXPECT_EQ(backgrounds(disk, 25, 13, 75), std::string(63, '0'));
+    EXPECT_EQ(region(disk.cells, {76, 25, 80, 25}), before_region({76, 25, 80, 25}));
+
+    // The typing goes under way while the narration box covers the lower rows.
+    const auto& frames = host.frames();
+    int keystrokes = 0;
+    for (const kav::Frame& f : frames)
+        if (f.hold_index == 7 && f.reason.kind == kav::PresentKind::sleep && f.reason.value == 200) ++keystrokes;
+    EXPECT_EQ(keystrokes, 18);
+    EXPECT_EQ(host.sleep_total(), 18 * 200);
+    const kav::Frame& typed = hold(host, 8);
+    EXPECT_EQ(kav::test::text(typed, 7, 27, 44), "[LEDGR···········]");
+    EXPECT_EQ(kav::test::attrs(typed, 7, 28, 32), attr_run(0x30, 5));
+    EXPECT_EQ(kav::test::text(typed, 8, 27, 69), "[C:\\APPS\\LEDGR····························]");
+    EXPECT_EQ(kav::test::text(typed, 19, 15, 65), "...specifying its sharename and location (path)... ");
+    EXPECT_EQ(kav::test::text(typed, 22, 14, 14), "└");
+
+    // The three dialogs close one right after the other and leave nothing.
+    EXPECT_EQ(&frames.back(), &typed);
+    EXPECT_EQ(region(screen().cells(), whole_screen), before_region(whole_screen));
+}
+
+TEST_F(Sharing, EditFilePermissionHasNoShadowAndLeavesNoTrace) {
+    play_manual(show_edit_file_permission);
+    ASSERT_EQ(host.hold_count(), 4);
+    EXPECT_EQ(host.hold_seconds_total(), 3 + 7 + 3 + 1);
+    EXPECT_EQ(host.sleep_total(), 0);
+
+    const kav::Frame& dialog = hold(host, 1);
+    EXPECT_EQ(kav::test::text(dialog, 6, 2, 78),
+              "┌────────────────────────── Edit File Permission ───────────────────────────┐");
+    EXPECT_EQ(kav::test::text(dialog, 7, 34, 46), "C:\\APPS\\LEDGR");
+    EXPECT_EQ(kav::test::text(dialog, 10, 9, 75), "(*) Set explicit permissions    [ ] Copy permissions to descendants");
+    EXPECT_EQ(kav::test::text(dialog, 12, 6, 66), "Permitted                       (*) R           Not permitted");
+    EXPECT_EQ(kav::test::text(dialog, 14, 4, 76),
+              "│ ADMIN:RWCDAP                 ↑  ( ) C         │ SANVIKE               ↑");
+    EXPECT_EQ(kav::test::attrs(dialog, 14, 53, 75), attr_run(0x71, 23));
+    EXPECT_EQ(kav::test::attrs(dialog, 14, 5, 34), attr_run(0x17, 30));
+    EXPECT_EQ(kav::test::text(dialog, 17, 52, 60), "│ PELK   ");
+    EXPECT_EQ(kav::test::text(dialog, 19, 38, 48), " [········]");
+    EXPECT_EQ(kav::test::text(dialog, 21, 38, 50), "< <- Move   >");
+    EXPECT_EQ(kav::test::text(dialog, 23, 3, 77),
+              "   < Clear permissions >                               <  OK  >  <Cancel>  ");
+    EXPECT_EQ(kav::test::text(dialog, 24, 2, 2) + kav::test::text(dialog, 24, 78, 78), "└┘");
+    // No shadow: rows 1-5, column 1, columns 79-80 and the status line stay.
+    EXPECT_EQ(region(dialog.cells, {1, 1, 80, 5}), before_region({1, 1, 80, 5}));
+    EXPECT_EQ(region(dialog.cells, {1, 6, 1, 25}), before_region({1, 6, 1, 25}));
+    EXPECT_EQ(region(dialog.cells, {79, 6, 80, 25}), before_region({79, 6, 80, 25}));
+    EXPECT_EQ(region(dialog.cells, {1, 25, 80, 25}), before_region({1, 25, 80, 25}));
+
+    const kav::Frame& caption = hold(host, 2);
+    EXPECT_EQ(kav::test::text(caption, 18, 15, 65), " ...and defining user or group access permissions. ");
+    EXPECT_EQ(kav::test::text(caption, 20, 15, 56), " tighter security or resource accounting. ");
+
+    const kav::Frame& on_ok = hold(host, 3);
+    EXPECT_EQ(region(on_ok.cells, whole_screen), region(dialog.cells, whole_screen));
+    EXPECT_EQ(on_ok.cursor_x, 60);
+    EXPECT_EQ(on_ok.cursor_y, 23);
+
+    const kav::Frame& pressed = hold(host, 4);
+    EXPECT_EQ(kav::test::attrs(pressed, 23, 57, 66), "30" + attr_run(0x1F, 8) + "30");
+    EXPECT_EQ(pressed.cursor_x, 65);
+    EXPECT_EQ(pressed.cursor_y, 23);
+
+    EXPECT_EQ(region(screen().cells(), whole_screen), before_region(whole_screen));
+}
+
+TEST_F(Sharing, DoneBringsBackTheSharingDialogAsFirstShown) {
+    play_manual([] {
+        show_shared_resources();
+        show_edit_file_permission();
+        close_shared_resources();
+    });
+    ASSERT_EQ(host.hold_count(), 8 + 4 + 2);
+    const kav::Frame& first = hold(host, 1);
+    const kav::Frame& back = hold(host, 13);
+    EXPECT_EQ(region(back.cells, {1, 1, 80, 24}), region(first.cells, {1, 1, 80, 24}));
+    EXPECT_EQ(back.cursor_x, 74);
+    EXPECT_EQ(back.cursor_y, 19);
+
+    const kav::Frame& done = hold(host, 14);
+    EXPECT_EQ(kav::test::text(done, 19, 67, 74), "< Done >");
+    EXPECT_EQ(kav::test::attrs(done, 19, 66, 75), "30" + attr_run(0x1F, 8) + "30");
+    EXPECT_EQ(done.cursor_x, 75);
+    EXPECT_EQ(done.cursor_y, 19);
+
+    EXPECT_EQ(region(screen().cells(), whole_screen), before_region(whole_screen));
+    EXPECT_EQ(screen().active_window(), whole_screen);
+    EXPECT_EQ(screen().cursor_x(), 79);
+    EXPECT_EQ(screen().cursor_y(), 25);
 }
 
 }  // namespace
