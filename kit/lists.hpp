@@ -15,10 +15,10 @@ struct HandList {
     int rows;  // entry rows between the top and bottom rows
     // Entry texts from the list's second column; rows past the end are blank.
     std::span<const std::string_view> entries = {};
-    int fg = 15;  // on blue; some dialogs' lists are light grey (7)
+    int fg = 15;  // white; some lists are light grey
 };
 
-// White (or fg) on blue: ┌─┐, one row per entry of │, the text and the row's
+// On blue, in the list's foreground: ┌─┐, one row per entry of │, the text and the row's
 // scroll-bar character (↑, ▓, ▒ …, ↓), then └─┘. Leaves the list's window
 // active with the cursor after ┘, in the list's colours.
 void draw_hand_list(const HandList& list);

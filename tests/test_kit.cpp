@@ -201,9 +201,13 @@ TEST_F(Kit, HandListHasScrollBarInsteadOfRightBorder) {
     EXPECT_EQ(attrs(14, 72, 73), "7777");  // the spare columns are not painted
     EXPECT_EQ(screen().cursor_x(), 72);
     EXPECT_EQ(screen().cursor_y(), 18);
+}
 
-    draw_hand_list({{7, 10, 73, 18}, 63, 7, entries, 7});
-    EXPECT_EQ(attrs(14, 7, 71), kav::test::attr_run(0x17, 65));
+TEST_F(Kit, HandListInLightGrey) {
+    constexpr std::string_view entries[] = {" ADMIN"};
+    draw_hand_list({{9, 8, 33, 17}, 21, 3, entries, 7});
+    EXPECT_EQ(text(9, 9, 31), "│ ADMIN               ↑");
+    for (int y = 8; y <= 12; ++y) EXPECT_EQ(attrs(y, 9, 31), kav::test::attr_run(0x17, 23)) << y;
     EXPECT_EQ(screen().attr(), 0x17);
 }
 
