@@ -8,33 +8,13 @@
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
+#include "kit/typing.hpp"
 
 namespace {
 
 constexpr int dialog_bg = 3;
 constexpr int dialog_fg = 0;
 constexpr int list_fg = 7;
-
-// A text at an absolute position inside a dialog, optionally followed by a
-// run of field dots and the text that closes the field.
-struct DialogText {
-    int x;
-    int y;
-    std::string_view text;
-    int dots = 0;
-    std::string_view tail = {};
-};
-
-// Prints into the interior of the dialog whose box starts at (l,t); the
-// interior must be the active window.
-void print_texts(int l, int t, std::span<const DialogText> texts) {
-    for (const DialogText& d : texts) {
-        console_goto(d.x - l, d.y - t);
-        console_print("%s", d.text);
-        draw_field_dots(d.dots);
-        console_print("%s", d.tail);
-    }
-}
 
 // The first dialog and its shadow stand in rows 6-21; the snapshot reaches
 // the status line, though only rows 5-24 are put back.
@@ -110,7 +90,7 @@ void show_print_queue_servers() {
     save(segment_area, screen_slot_1);
     const kav::Rect& b = servers_box;
     draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, servers_title);
-    print_texts(b.l, b.t, servers_texts);
+    print_dialog_texts(b, servers_texts);
     draw_hand_list(server_list);
     draw_hand_list(device_list);
     hold_screen(2);
@@ -124,7 +104,7 @@ void show_print_queue_servers() {
 void show_print_queues() {
     const kav::Rect& b = queues_box;
     draw_dialog_frame_flat(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, queues_title);
-    print_texts(b.l, b.t, queues_texts);
+    print_dialog_texts(b, queues_texts);
     draw_hand_list(queue_list);
     hold_screen(3);
     caption_print_job_control();

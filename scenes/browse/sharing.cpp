@@ -29,16 +29,6 @@ struct Dialog {
     bool shadow;
 };
 
-// A text at an absolute position inside a dialog, optionally followed by a
-// run of field dots and the text that closes the field.
-struct DialogText {
-    int x;
-    int y;
-    std::string_view text;
-    int dots = 0;
-    std::string_view tail = {};
-};
-
 struct ListRows {
     kav::Rect box;
     std::span<const std::string_view> rows;
@@ -52,16 +42,6 @@ void open_dialog(const Dialog& d) {
         draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
     else
         draw_dialog_frame_flat(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
-}
-
-// Prints into the dialog's interior, which must be the active window.
-void print_texts(const Dialog& d, std::span<const DialogText> texts) {
-    for (const DialogText& t : texts) {
-        console_goto(t.x - d.box.l, t.y - d.box.t);
-        console_print("%s", t.text);
-        draw_field_dots(t.dots);
-        console_print("%s", t.tail);
-    }
 }
 
 // A list box with its rows from the interior's first column; the selected
@@ -258,7 +238,7 @@ void show_shared_resources() {
     kav::Snapshot before{};
     save(sharing_area, before);
     open_dialog(sharing_dialog);
-    print_texts(sharing_dialog, sharing_texts);
+    print_dialog_texts(sharing_dialog.box, sharing_texts);
     draw_list(share_list);
     hold_screen(4);
     save(sharing_area, screen_slot_1);
@@ -275,7 +255,7 @@ void show_share_type_choice() {
     kav::Snapshot before{};
     save(share_type_area, before);
     open_dialog(share_type_dialog);
-    print_texts(share_type_dialog, share_type_texts);
+    print_dialog_texts(share_type_dialog.box, share_type_texts);
     hold_screen(3);
     caption_adding_sharename();
     hold_screen(5);
@@ -289,10 +269,10 @@ void show_share_disk_resource() {
     kav::Snapshot before{};
     save(share_disk_area, before);
     open_dialog(share_disk_dialog);
-    print_texts(share_disk_dialog, share_disk_texts);
+    print_dialog_texts(share_disk_dialog.box, share_disk_texts);
     draw_permissions_group(share_disk_dialog);
     console_set_fg(disabled_fg);
-    print_texts(share_disk_dialog, permission_items);
+    print_dialog_texts(share_disk_dialog.box, permission_items);
     draw_list(drive_list);
     hold_screen(3);
     caption_sharename_and_path();
@@ -307,7 +287,7 @@ void show_edit_file_permission() {
     kav::Snapshot before{};
     save(permission_area, before);
     open_dialog(permission_dialog);
-    print_texts(permission_dialog, permission_texts);
+    print_dialog_texts(permission_dialog.box, permission_texts);
     draw_list(permitted_list);
     draw_list(not_permitted_list);
     save(permission_caption_area, screen_slot_3);

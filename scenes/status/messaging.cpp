@@ -20,16 +20,6 @@ constexpr int popup_fg = 7;
 constexpr int popup_bg = 1;
 constexpr int bell = 7;
 
-// A text at an absolute position inside a dialog, optionally followed by a
-// run of field dots and the text that closes the field.
-struct DialogText {
-    int x;
-    int y;
-    std::string_view text;
-    int dots = 0;
-    std::string_view tail = {};
-};
-
 struct Dialog {
     kav::Rect box;
     std::string_view title;
@@ -41,12 +31,7 @@ struct Dialog {
 void draw_dialog(const Dialog& d) {
     const kav::Rect& b = d.box;
     draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
-    for (const DialogText& t : d.texts) {
-        console_goto(t.x - b.l, t.y - b.t);
-        console_print("%s", t.text);
-        draw_field_dots(t.dots);
-        console_print("%s", t.tail);
-    }
+    print_dialog_texts(b, d.texts);
     for (const HandList& list : d.lists) draw_hand_list(list);
 }
 
