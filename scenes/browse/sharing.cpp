@@ -1,6 +1,5 @@
 #include "scenes/browse/sharing.hpp"
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
