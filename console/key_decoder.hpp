@@ -1,0 +1,62 @@
+// Turns the bytes a terminal sends for keystrokes into PC key codes: a
+// character as its code page 437 code, an extended key as 0 and then its scan
+// code. Pure: the caller feeds bytes and tells the time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/host.hpp"
+
+namespace kav {
+
+class KeyDecoder {
+public:
+    // A lone Esc waits this long for the rest of a sequence before it counts
+    // as the Esc key; terminals send a whole sequence in one write.
+    static constexpr Millis esc_wait = 30;
+    // Codes queued beyond this are dropped, whole keys at a time, so a paste
+    // during a long animation cannot grow the queue without end.
+    static constexpr std::size_t max_queued = 256;
+
+    // Bytes read at time now (the same clock as expire()).
+    void feed(std::string_view bytes, Millis now);
+    // Settles an escape sequence that has waited esc_wait since its last byte.
+    void expire(Millis now);
+    // When expire() next has something to settle.
+    [[nodiscard]] std::optional<Millis> expiry() const;
+
+    [[nodiscard]] bool has_key() const { return !queue_.empty(); }
+    // The oldest queued code; only when has_key().
+    int pop_key();
+
+private:
+    enum class State : std::uint8_t { ground, esc, csi, ss3, linux_fkey, utf8 };
+
+    void step(std::uint8_t byte);
+    void ground(std::uint8_t byte);
+    void in_esc(std::uint8_t byte);
+    void in_sequence(std::uint8_t byte);
+    void in_linux_fkey(std::uint8_t byte);
+    void in_utf8(std::uint8_t byte);
+    void start_utf8(std::uint8_t lead, bool keep);
+    void push(int code);
+    void push_extended(int scan);
+    void reset();
+
+    State state_ = State::ground;
+    std::string params_;       // parameter and intermediate bytes of a CSI or SS3
+    bool params_overflow_ = false;
+    char32_t utf8_code_ = 0;
+    int utf8_left_ = 0;
+    int utf8_length_ = 0;
+    bool utf8_keep_ = true;    // false: an Alt+character the PC has no code for
+    Millis last_byte_ = 0;
+    std::deque<int> queue_;
+};
+
+}  // namespace kav

@@ -1,0 +1,528 @@
+#include "console/terminal_host.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "console/cp437.hpp"
+
+namespace kav {
+
+namespace {
+
+constexpr Millis forever = std::numeric_limits<Millis>::max();
+constexpr std::size_t read_chunk = 256;
+constexpr std::size_t max_terminfo_size = 1 << 16;
+
+// Written on every way out once the screen was taken: end a frame left half
+// sent, reset colours, show the cursor. Constant so a signal handler can use it.
+constexpr std::string_view restore_bytes = "\x1b[?2026l\x1b[0m\x1b[?25h";
+// After a signal the shell prompt follows: put it under the 80 x 25 picture.
+constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
+constexpr std::string_view show_cursor = "\x1b[?25h";
+
+// What the signal handlers need. One TerminalHost at a time owns it.
+struct SignalShared {
+    int tty_fd = -1;
+    int wake_read = -1;
+    int wake_write = -1;
+    termios saved{};
+    termios raw{};
+    std::atomic<bool> raw_wanted{false};    // the host reads keys: raw input whenever in the foreground
+    std::atomic<bool> raw_active{false};    // raw input is what the terminal has now
+    std::atomic<bool> screen_active{false}; // the terminal carries our colours and frames
+    std::atomic<bool> repaint{false};
+    std::atomic<bool> resized{false};
+    std::atomic<Millis> stopped_ms{0};
+};
+
+SignalShared g_shared;
+
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<Millis>::is_always_lock_free,
+              "signal handlers need lock-free atomics");
+
+constexpr std::array<int, 5> ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Held off while a frame is written, so no handler's bytes land inside one.
+constexpr std::array<int, 8> deferred_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+                                                 SIGPIPE, SIGTSTP, SIGWINCH, SIGCONT};
+
+// Each signal's action from before open(), put back when the host closes and
+// by a fatal signal before it takes its course. Indexed by signal number.
+constexpr int max_signal = NSIG;
+std::array<struct sigaction, max_signal> g_previous_actions{};
+std::array<bool, max_signal> g_replaced{};
+
+bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
+
+// Room to run the crash handler on after a stack overflow.
+constexpr std::size_t alt_stack_size = 1 << 16;
+alignas(16) std::array<char, alt_stack_size> g_alt_stack;
+
+Millis monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Async-signal-safe: retries on EINTR; false when the fd refuses the bytes.
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, -1);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool in_foreground() {
+    return g_shared.tty_fd >= 0 && tcgetpgrp(g_shared.tty_fd) == getpgrp();
+}
+
+// Async-signal-safe. Idempotent: each half runs only if it is needed.
+void restore_terminal(bool park) {
+    if (g_shared.tty_fd < 0) return;
+    if (g_shared.screen_active.exchange(false)) {
+        write_all(g_shared.tty_fd, restore_bytes);
+        if (park) write_all(g_shared.tty_fd, park_bytes);
+    }
+    if (g_shared.raw_active.exchange(false)) tcsetattr(g_shared.tty_fd, TCSADRAIN, &g_shared.saved);
+}
+
+// Async-signal-safe. A background process leaves the modes alone: setting
+// them would stop it (SIGTTOU), and it gets SIGCONT again when brought back.
+void enter_raw_input() {
+    if (!g_shared.raw_wanted.load() || !in_foreground()) return;
+    tcsetattr(g_shared.tty_fd, TCSANOW, &g_shared.raw);
+    g_shared.raw_active = true;
+}
+
+void wake_waiter() {
+    const char byte = 1;
+    // A full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t n = ::write(g_shared.wake_write, &byte, 1);
+}
+
+extern "C" void on_fatal_signal(int sig, siginfo_t* info, void*) {
+    restore_terminal(true);
+    // The signal takes its course under the action it had before us (the
+    // default, for a program started normally), so the exit status tells
+    // what happened. A fault comes back by itself when the instruction runs
+    // again; anything sent is sent again (SA_NODEFER lets it through now).
+    sigaction(sig, &g_previous_actions[static_cast<std::size_t>(sig)], nullptr);
+    if (!is_fault(sig) || info == nullptr || info->si_code <= 0) std::raise(sig);
+}
+
+extern "C" void on_stop_signal(int) {
+    const int saved_errno = errno;
+    const bool had_screen = g_shared.screen_active.load();
+    restore_terminal(true);
+
+    const Millis stopped_at = monotonic_ms();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    g_shared.stopped_ms += monotonic_ms() - stopped_at;
+
+    struct sigaction again {};
+    again.sa_handler = on_stop_signal;
+    sigemptyset(&again.sa_mask);
+    again.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &again, nullptr);
+
+    enter_raw_input();
+    if (had_screen) g_shared.screen_active = true;
+    g_shared.repaint = true;
+    wake_waiter();
+    errno = saved_errno;
+}
+
+// Also reached after a stop that was not ours to handle (SIGSTOP) and after a
+// job is brought from the background: the modes may have been changed meanwhile.
+extern "C" void on_continue_signal(int) {
+    const int saved_errno = errno;
+    enter_raw_input();
+    g_shared.repaint = true;
+    wake_waiter();
+    errno = saved_errno;
+}
+
+extern "C" void on_resize_signal(int) {
+    const int saved_errno = errno;
+    g_shared.resized = true;
+    wake_waiter();
+    errno = saved_errno;
+}
+
+void install(int sig, struct sigaction act) {
+    sigemptyset(&act.sa_mask);
+    struct sigaction old {};
+    sigaction(sig, &act, &old);
+    // A signal the caller chose to ignore (nohup, a shell without job
+    // control) stays ignored; SIGCONT and SIGWINCH only ask for a repaint.
+    if (old.sa_handler == SIG_IGN && sig != SIGCONT && sig != SIGWINCH) sigaction(sig, &old, nullptr);
+    g_previous_actions[static_cast<std::size_t>(sig)] = old;
+    g_replaced[static_cast<std::size_t>(sig)] = true;
+}
+
+void install_handler(int sig, void (*handler)(int), int flags) {
+    struct sigaction act {};
+    act.sa_handler = handler;
+    act.sa_flags = flags;
+    install(sig, act);
+}
+
+void install_fatal_handler(int sig, int flags) {
+    struct sigaction act {};
+    act.sa_sigaction = on_fatal_signal;
+    act.sa_flags = SA_SIGINFO | SA_NODEFER | flags;
+    install(sig, act);
+}
+
+void install_signal_handlers() {
+    stack_t alt{};
+    alt.ss_sp = g_alt_stack.data();
+    alt.ss_size = g_alt_stack.size();
+    sigaltstack(&alt, nullptr);
+
+    for (int sig : ending_signals) install_fatal_handler(sig, 0);
+    for (int sig : crash_signals) install_fatal_handler(sig, SA_ONSTACK);
+    install_handler(SIGTSTP, on_stop_signal, SA_RESTART);
+    install_handler(SIGCONT, on_continue_signal, SA_RESTART);
+    install_handler(SIGWINCH, on_resize_signal, SA_RESTART);
+}
+
+void remove_signal_handlers() {
+    for (std::size_t sig = 0; sig < g_replaced.size(); ++sig)
+        if (g_replaced[sig]) sigaction(static_cast<int>(sig), &g_previous_actions[sig], nullptr);
+    g_replaced.fill(false);
+}
+
+// Blocks the deferred signals for one scope.
+class SignalsDeferred {
+public:
+    SignalsDeferred() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : deferred_signals) sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalsDeferred() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsDeferred(const SignalsDeferred&) = delete;
+    SignalsDeferred& operator=(const SignalsDeferred&) = delete;
+
+private:
+    sigset_t old_{};
+};
+
+// Non-canonical input without echo, CR not turned into LF, no flow control
+// keys; the signal keys (Ctrl+C, Ctrl+Z) keep working. Output is left alone.
+termios raw_from(const termios& t) {
+    termios r = t;
+    r.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | INPCK | PARMRK);
+    r.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    r.c_cc[VMIN] = 1;
+    r.c_cc[VTIME] = 0;
+    return r;
+}
+
+bool same_terminal(int a, int b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+    return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+std::string env_or_empty(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? v : "";
+}
+
+std::optional<std::string> read_small_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data;
+    data.resize(max_terminfo_size);
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    return data;
+}
+
+// The terminfo directories in the order the terminfo library searches them.
+std::vector<std::string> terminfo_dirs() {
+    std::vector<std::string> dirs;
+    if (const std::string t = env_or_empty("TERMINFO"); !t.empty()) dirs.push_back(t);
+    if (const std::string home = env_or_empty("HOME"); !home.empty()) dirs.push_back(home + "/.terminfo");
+    const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+    const std::string list = env_or_empty("TERMINFO_DIRS");
+    for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string dir = list.substr(start, end - start);
+        if (dir.empty())
+            dirs.insert(dirs.end(), system.begin(), system.end());
+        else
+            dirs.push_back(dir);
+        start = end + 1;
+    }
+    dirs.insert(dirs.end(), system.begin(), system.end());
+    return dirs;
+}
+
+std::optional<int> read_terminfo_colours(const std::string& term) {
+    if (term.empty() || term.find('/') != std::string::npos || term[0] == '.') return std::nullopt;
+    constexpr std::string_view hex = "0123456789abcdef";
+    const auto first = static_cast<unsigned char>(term[0]);
+    const std::string letter(1, term[0]);
+    const std::string hex_letter{hex[first >> 4], hex[first & 15]};
+    for (const std::string& dir : terminfo_dirs())
+        for (const std::string& sub : {letter, hex_letter})
+            if (const auto entry = read_small_file(dir + "/" + sub + "/" + term))
+                return terminfo_colours_from(*entry);
+    return std::nullopt;
+}
+
+void append_teletype(std::string& out, std::uint8_t byte) {
+    switch (byte) {
+        case '\n': out += "\r\n"; return;
+        case '\r': out += '\r'; return;
+        case '\b': out += '\b'; return;
+        case '\a': out += '\a'; return;
+        default: append_cp437_utf8(out, byte);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalHost> TerminalHost::open() {
+    if (g_shared.tty_fd >= 0) return nullptr;
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    termios saved{};
+    std::array<int, 2> wake{};
+    if (!isatty(fd) || tcgetattr(fd, &saved) != 0 || pipe2(wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    g_shared.tty_fd = fd;
+    g_shared.wake_read = wake[0];
+    g_shared.wake_write = wake[1];
+    g_shared.saved = saved;
+    g_shared.raw = raw_from(saved);
+    g_shared.stopped_ms = 0;
+    install_signal_handlers();
+
+    const std::string term = env_or_empty("TERM");
+    const ColourMode mode = choose_colour_mode(env_or_empty("COLORTERM"), term, read_terminfo_colours(term));
+    return std::unique_ptr<TerminalHost>(new TerminalHost(fd, mode, same_terminal(STDOUT_FILENO, fd)));
+}
+
+TerminalHost::TerminalHost(int tty_fd, ColourMode mode, bool stdout_is_tty)
+    : tty_fd_(tty_fd), stdout_is_tty_(stdout_is_tty), renderer_(mode) {}
+
+TerminalHost::~TerminalHost() {
+    restore_terminal(false);
+    remove_signal_handlers();
+    g_shared.raw_wanted = false;
+    ::close(g_shared.wake_read);
+    ::close(g_shared.wake_write);
+    ::close(tty_fd_);
+    g_shared.tty_fd = g_shared.wake_read = g_shared.wake_write = -1;
+}
+
+void TerminalHost::write_tty(std::string_view bytes) {
+    if (bytes.empty() || !output_open_) return;
+    const SignalsDeferred deferred;
+    // A terminal that has hung up takes nothing more.
+    if (!write_all(tty_fd_, bytes)) output_open_ = false;
+}
+
+void TerminalHost::ensure_raw_input() {
+    if (g_shared.raw_wanted.exchange(true)) return;
+    enter_raw_input();
+}
+
+void TerminalHost::teletype(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) append_teletype(out, static_cast<std::uint8_t>(c));
+    write_tty(out);
+}
+
+void TerminalHost::update_size() {
+    winsize ws{};
+    // A terminal that cannot tell its size is taken to fit.
+    if (ioctl(tty_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        renderer_.set_size(screen_width, screen_height);
+    else
+        renderer_.set_size(ws.ws_col, ws.ws_row);
+}
+
+void TerminalHost::begin_screen() {
+    ensure_raw_input();
+    update_size();
+    screen_taken_ = true;
+    g_shared.screen_active = true;
+    write_tty(renderer_.clear() + std::string(show_cursor));
+}
+
+bool TerminalHost::take_signal_flags() {
+    bool repaint = false;
+    if (g_shared.resized.exchange(false)) {
+        update_size();
+        repaint = true;
+    }
+    if (g_shared.repaint.exchange(false)) repaint = true;
+    if (repaint) {
+        renderer_.invalidate();
+        message_revision_.reset();
+    }
+    return repaint;
+}
+
+void TerminalHost::repaint_last_frame() {
+    if (!screen_taken_ || !have_frame_) return;
+    write_tty(renderer_.render(last_cells_, last_cursor_x_, last_cursor_y_));
+}
+
+void TerminalHost::present(const Screen& screen, PresentReason why) {
+    if (!screen_taken_) return;
+    take_signal_flags();
+    have_frame_ = true;
+    last_cells_ = screen.cells();
+    last_cursor_x_ = screen.cursor_x();
+    last_cursor_y_ = screen.cursor_y();
+    last_attr_ = screen.attr();
+    last_revision_ = screen.revision();
+    if (message_revision_ && *message_revision_ == screen.revision()) {
+        // The model is what it was under the message: leave the message be.
+    } else {
+        message_revision_.reset();
+        write_tty(renderer_.render(last_cells_, last_cursor_x_, last_cursor_y_));
+    }
+    if (why.kind == PresentKind::bell) write_tty("\a");
+}
+
+Millis TerminalHost::now() { return monotonic_ms() - g_shared.stopped_ms.load(); }
+
+void TerminalHost::read_input() {
+    std::array<char, read_chunk> buf{};
+    const ssize_t n = ::read(tty_fd_, buf.data(), buf.size());
+    if (n > 0) {
+        decoder_.feed(std::string_view(buf.data(), static_cast<std::size_t>(n)), now());
+        return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // End of input (hang-up, or EIO for a terminal gone away): never poll it again.
+    input_open_ = false;
+    decoder_.expire(forever);
+}
+
+void TerminalHost::read_pending_input() {
+    if (!input_open_ || !g_shared.raw_wanted.load()) return;
+    // Bounded: a terminal cannot keep us here by typing faster than we read.
+    for (std::size_t k = 0; k < KeyDecoder::max_queued && input_open_; ++k) {
+        pollfd p{tty_fd_, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || p.revents == 0) break;
+        read_input();
+    }
+    decoder_.expire(now());
+}
+
+bool TerminalHost::wait(Millis deadline, bool want_key) {
+    for (;;) {
+        if (take_signal_flags()) repaint_last_frame();
+        const Millis t = now();
+        decoder_.expire(t);
+        if (want_key && decoder_.has_key()) return true;
+        if (want_key && !input_open_) return false;
+        if (t >= deadline) return false;
+
+        Millis until = deadline;
+        if (const auto due = decoder_.expiry()) until = std::min(until, *due);
+        const int timeout = until == forever ? -1 : static_cast<int>(std::min<Millis>(until - t, INT_MAX));
+        const bool poll_input = input_open_ && g_shared.raw_wanted.load();
+        std::array<pollfd, 2> fds = {{{g_shared.wake_read, POLLIN, 0}, {poll_input ? tty_fd_ : -1, POLLIN, 0}}};
+        if (::poll(fds.data(), fds.size(), timeout) < 0) continue;  // EINTR: a signal, see the flags
+        if (fds[0].revents != 0) {
+            std::array<char, read_chunk> drain{};
+            while (::read(g_shared.wake_read, drain.data(), drain.size()) > 0) {
+            }
+        }
+        if (fds[1].revents != 0) read_input();
+    }
+}
+
+void TerminalHost::wait_until(Millis deadline) { wait(deadline, false); }
+
+bool TerminalHost::wait_key_until(Millis deadline) {
+    ensure_raw_input();
+    if (wait(deadline, true)) return true;
+    // The keys have ended: the rest of the time is still to be waited.
+    wait(deadline, false);
+    return false;
+}
+
+bool TerminalHost::key_available() {
+    ensure_raw_input();
+    if (take_signal_flags()) repaint_last_frame();
+    read_pending_input();
+    return decoder_.has_key();
+}
+
+int TerminalHost::read_key() {
+    ensure_raw_input();
+    read_pending_input();
+    if (wait(forever, true)) return decoder_.pop_key();
+    return key_closed;
+}
+
+void TerminalHost::write_stdout(std::string_view text) {
+    const bool over_frame = stdout_is_tty_ && screen_taken_ && have_frame_ && renderer_.fits();
+    if (over_frame) {
+        // The message shows where the model's cursor stands, in its colours,
+        // as if the screen itself had printed it.
+        write_tty(renderer_.prepare_text(last_cursor_x_, last_cursor_y_, last_attr_));
+        tcdrain(tty_fd_);
+    }
+    write_all(STDOUT_FILENO, text);
+    if (over_frame) {
+        const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        renderer_.forget_rows(last_cursor_y_, last_cursor_y_ + lines);
+        message_revision_ = last_revision_;
+    }
+}
+
+void TerminalHost::exit(int status) {
+    restore_terminal(false);
+    std::exit(status);
+}
+
+}  // namespace kav

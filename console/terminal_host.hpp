@@ -1,0 +1,72 @@
+// The host for a real terminal: the controlling terminal (/dev/tty) shows the
+// screen and gives the keys, so standard output carries only messages.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/host.hpp"
+#include "console/key_decoder.hpp"
+#include "console/term_output.hpp"
+
+namespace kav {
+
+class TerminalHost final : public Host {
+public:
+    // Opens the controlling terminal; nullptr when there is none, or when a
+    // TerminalHost is already open (the signal handlers serve just one).
+    static std::unique_ptr<TerminalHost> open();
+    // Restores the terminal (idempotent) and puts the signal handlers back.
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    void teletype(std::string_view bytes) override;
+    void begin_screen() override;
+    void present(const Screen& screen, PresentReason why) override;
+    Millis now() override;
+    void wait_until(Millis deadline) override;
+    bool wait_key_until(Millis deadline) override;
+    bool key_available() override;
+    int read_key() override;
+    void write_stdout(std::string_view text) override;
+    [[noreturn]] void exit(int status) override;
+
+private:
+    TerminalHost(int tty_fd, ColourMode mode, bool stdout_is_tty);
+
+    void ensure_raw_input();
+    // Applies what the signal handlers flagged; true when a repaint is due.
+    bool take_signal_flags();
+    void update_size();
+    void repaint_last_frame();
+    // Until the deadline, or until a key is queued when want_key; true when
+    // a key is queued. Ends early, false, when want_key and the input ends.
+    bool wait(Millis deadline, bool want_key);
+    // Reads whatever the terminal has sent without waiting.
+    void read_pending_input();
+    void read_input();
+    void write_tty(std::string_view bytes);
+
+    int tty_fd_;
+    bool stdout_is_tty_;
+    bool input_open_ = true;
+    bool output_open_ = true;
+    bool screen_taken_ = false;
+    KeyDecoder decoder_;
+    TermRenderer renderer_;
+
+    // The frame last presented, to repaint after a resize or a resume.
+    bool have_frame_ = false;
+    CellGrid last_cells_{};
+    int last_cursor_x_ = 1;
+    int last_cursor_y_ = 1;
+    std::uint8_t last_attr_ = default_attr;
+    std::uint64_t last_revision_ = 0;
+    // Set when a message went to standard output over the frame: presenting
+    // that same model again must not paint over the message.
+    std::optional<std::uint64_t> message_revision_;
+};
+
+}  // namespace kav

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/term_output.hpp"
+
+namespace {
+
+using kav::CellGrid;
+using kav::ColourMode;
+using kav::TermRenderer;
+
+constexpr std::array<ColourMode, 3> all_modes = {ColourMode::ansi16, ColourMode::indexed256,
+                                                 ColourMode::truecolor};
+
+std::size_t cell_index(int x, int y) { return static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1)); }
+
+CellGrid blank_grid(std::uint8_t attr = 0x07) {
+    CellGrid g;
+    g.fill({' ', attr});
+    return g;
+}
+
+std::string printable(const std::string& bytes) {
+    std::string s;
+    for (char c : bytes) {
+        if (c == '\x1b')
+            s += "\\e";
+        else if (c == '\r')
+            s += "\\r";
+        else if (c == '\n')
+            s += "\\n";
+        else if (c == '\b')
+            s += "\\b";
+        else
+            s += c;
+    }
+    return s;
+}
+
+// Wraps a frame's body in the synchronized-output bracket.
+std::string frame(const std::string& body) {
+    return std::string(kav::sync_begin) + body + std::string(kav::sync_end);
+}
+
+// A renderer that has shown `grid` with the cursor at (1,1): later frames are diffs.
+TermRenderer shown(const CellGrid& grid, ColourMode mode = ColourMode::ansi16) {
+    TermRenderer r(mode);
+    (void)r.render(grid, 1, 1);
+    return r;
+}
+
+TEST(TermRenderer, UnchangedFrameSendsNothing) {
+    const CellGrid g = blank_grid();
+    TermRenderer r = shown(g);
+    EXPECT_EQ(r.render(g, 1, 1), "");
+    EXPECT_EQ(r.render(g, 1, 1), "");
+}
+
+TEST(TermRenderer, FirstFrameClearsAndPaintsEveryCell) {
+    CellGrid g = blank_grid(0x1F);
+    g[cell_index(80, 25)] = {'#', 0x1F};
+    TermRenderer r(ColourMode::ansi16);
+    const std::string out = r.render(g, 1, 1);
+    ASSERT_EQ(out.rfind(kav::sync_begin, 0), 0U) << printable(out);
+    EXPECT_NE(out.find("\x1b[0m\x1b[H\x1b[2J"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells - 1);
+    EXPECT_NE(out.find("#"), std::string::npos);
+    // One attribute for the whole frame: a single SGR, from a reset.
+    EXPECT_NE(out.find("\x1b[2J\x1b[0;97;44m"), std::string::npos) << printable(out);
+    std::size_t sgr_count = 0;
+    for (std::size_t p = out.find("\x1b[0;"); p != std::string::npos; p = out.find("\x1b[0;", p + 1)) ++sgr_count;
+    EXPECT_EQ(sgr_count, 1U);
+}
+
+TEST(TermRenderer, OneChangedCell) {
+    CellGrid g = blank_grid();
+    TermRenderer r = shown(g);
+    g[cell_index(10, 5)] = {'A', 0x1E};
+    // Move there, set its colours (only what differs), the glyph, then the cursor home.
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\x1b[5;10H\x1b[93;44mA\x1b[H")));
+}
+
+TEST(TermRenderer, AdjacentCellsNeedNoMovesAndNoRepeatedColours) {
+    CellGrid g = blank_grid();
+    TermRenderer r = shown(g);
+    for (int x = 7; x <= 11; ++x) g[cell_index(x, 12)] = {static_cast<std::uint8_t>('a' + x - 7), 0x1F};
+    g[cell_index(12, 12)] = {'!', 0x4F};
+    EXPECT_EQ(printable(r.render(g, 13, 12)), printable(frame("\x1b[12;7H\x1b[97;44mabcde\x1b[41m!")));
+}
+
+TEST(TermRenderer, ShortUnchangedGapIsRewrittenNotSkipped) {
+    CellGrid g = blank_grid(0x1F);
+    TermRenderer r = shown(g, ColourMode::ansi16);
+    const std::string_view words = "ab cd     ef";
+    for (std::size_t k = 0; k < words.size(); ++k)
+        if (words[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 3)] = {static_cast<std::uint8_t>(words[k]), 0x1F};
+    // One blank costs a byte to write again; five cost more than a move.
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\x1b[3Hab cd\x1b[5Cef\x1b[H")));
+
+    // Unchanged cells in other colours than the current ones are stepped over.
+    CellGrid mixed = blank_grid(0x1F);
+    mixed[cell_index(2, 5)] = {' ', 0x2F};
+    TermRenderer m = shown(mixed, ColourMode::ansi16);
+    mixed[cell_index(1, 5)] = {'x', 0x1F};
+    mixed[cell_index(3, 5)] = {'y', 0x1F};
+    EXPECT_EQ(printable(m.render(mixed, 4, 5)), printable(frame("\x1b[5Hx\x1b[Cy")));
+}
+
+TEST(TermRenderer, ShortCursorMoves) {
+    struct Case {
+        int from_x, from_y, to_x, to_y;
+        std::string move;
+    };
+    // The cursor ends at (from) after the first frame; the second only moves it.
+    const std::vector<Case> cases = {
+        {10, 5, 10, 5, ""},
+        {10, 5, 11, 5, "\x1b[C"},
+        {10, 5, 14, 5, "\x1b[4C"},
+        {10, 5, 9, 5, "\b"},
+        {10, 5, 1, 5, "\r"},
+        {10, 5, 1, 6, "\r\n"},
+        {10, 5, 10, 6, "\x1b[B"},
+        {10, 5, 10, 3, "\x1b[2A"},
+        {10, 5, 40, 20, "\x1b[20;40H"},
+        {10, 5, 1, 1, "\x1b[H"},
+        {10, 5, 1, 20, "\x1b[20H"},
+    };
+    const CellGrid g = blank_grid();
+    for (const Case& c : cases) {
+        TermRenderer r(ColourMode::ansi16);
+        (void)r.render(g, c.from_x, c.from_y);
+        const std::string out = r.render(g, c.to_x, c.to_y);
+        EXPECT_EQ(printable(out), printable(c.move.empty() ? "" : frame(c.move)))
+            << c.from_x << "," << c.from_y << " -> " << c.to_x << "," << c.to_y;
+    }
+}
+
+TEST(TermRenderer, PositionUnknownAfterTheLastColumn) {
+    CellGrid g = blank_grid();
+    TermRenderer r = shown(g);
+    g[cell_index(80, 3)] = {'x', 0x07};
+    g[cell_index(1, 4)] = {'y', 0x07};
+    // No relative move after column 80: the terminal may or may not have wrapped.
+    EXPECT_EQ(printable(r.render(g, 2, 4)), printable(frame("\x1b[3;80Hx\x1b[4Hy")));
+}
+
+TEST(TermRenderer, ColourCodesPerMode) {
+    struct Case {
+        ColourMode mode;
+        std::uint8_t attr;
+        std::string sgr;  // from an unknown state
+    };
+    const std::vector<Case> cases = {
+        {ColourMode::ansi16, 0x07, "0;37;40"},
+        {ColourMode::ansi16, 0x1F, "0;97;44"},
+        {ColourMode::ansi16, 0x30, "0;30;46"},
+        {ColourMode::ansi16, 0x6E, "0;93;43"},
+        {ColourMode::ansi16, 0x78, "0;90;47"},
+        {ColourMode::ansi16, 0x0C, "0;91;40"},
+        {ColourMode::ansi16, 0x8F, "0;97;40;5"},
+        {ColourMode::ansi16, 0xF4, "0;31;47;5"},  // background only to 7: bit 7 is blink
+        {ColourMode::indexed256, 0x07, "0;38;5;248;48;5;16"},
+        {ColourMode::indexed256, 0x16, "0;38;5;130;48;5;19"},
+        {ColourMode::indexed256, 0x38, "0;38;5;240;48;5;37"},
+        {ColourMode::indexed256, 0x4F, "0;38;5;231;48;5;124"},
+        {ColourMode::indexed256, 0x8E, "0;38;5;227;48;5;16;5"},
+        {ColourMode::truecolor, 0x07, "0;38;2;170;170;170;48;2;0;0;0"},
+        {ColourMode::truecolor, 0x1F, "0;38;2;255;255;255;48;2;0;0;170"},
+        {ColourMode::truecolor, 0x60, "0;38;2;0;0;0;48;2;170;85;0"},
+        {ColourMode::truecolor, 0x09, "0;38;2;85;85;255;48;2;0;0;0"},
+        {ColourMode::truecolor, 0xB9, "0;38;2;85;85;255;48;2;0;170;170;5"},
+    };
+    for (const Case& c : cases) {
+        TermRenderer r(c.mode);
+        const std::string out = r.prepare_text(1, 1, c.attr);
+        EXPECT_EQ(printable(out), printable("\x1b[H\x1b[" + c.sgr + "m")) << int(c.attr);
+    }
+}
+
+TEST(TermRenderer, ChangesOnlyWhatDiffersIncludingBlink) {
+    TermRenderer r(ColourMode::ansi16);
+    (void)r.prepare_text(1, 1, 0x17);
+    EXPECT_EQ(printable(r.prepare_text(1, 1, 0x97)), printable("\x1b[5m"));
+    EXPECT_EQ(printable(r.prepare_text(1, 1, 0x17)), printable("\x1b[25m"));
+    EXPECT_EQ(printable(r.prepare_text(1, 1, 0x1F)), printable("\x1b[97m"));
+    EXPECT_EQ(printable(r.prepare_text(1, 1, 0x2F)), printable("\x1b[42m"));
+    EXPECT_EQ(r.prepare_text(1, 1, 0x2F), "");
+}
+
+TEST(TermRenderer, BrightIsNeverBold) {
+    // No colour in the tables has a component or index of 1, so any parameter
+    // 1 would be bold.
+    for (ColourMode mode : all_modes) {
+        for (int attr = 0; attr < 256; ++attr) {
+            TermRenderer r(mode);
+            (void)r.prepare_text(1, 1, static_cast<std::uint8_t>(attr ^ 0x08));
+            for (const std::string& out : {r.prepare_text(1, 1, static_cast<std::uint8_t>(attr)),
+                                           TermRenderer(mode).prepare_text(1, 1, static_cast<std::uint8_t>(attr))}) {
+                const std::string params = out.substr(out.rfind('[') + 1);
+                EXPECT_EQ((";" + params).find(";1;"), std::string::npos) << printable(out);
+                EXPECT_EQ((";" + params).find(";1m"), std::string::npos) << printable(out);
+                EXPECT_EQ((";" + params).find(";22;"), std::string::npos) << printable(out);
+                EXPECT_EQ((";" + params).find(";22m"), std::string::npos) << printable(out);
+            }
+        }
+    }
+}
+
+// The 256-colour entries must be the nearest of the cube and grey ramp to
+// the VGA palette: recompute them from the xterm table.
+TEST(ColourTables, IndexedEntriesAreNearestToThePalette) {
+    constexpr std::array<std::array<int, 3>, 16> vga = {{
+        {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0},
+        {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85},
+        {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+    }};
+    auto rgb_of = [](int index) -> std::array<int, 3> {
+        constexpr std::array<int, 6> level = {0, 95, 135, 175, 215, 255};
+        if (index >= 232) {
+            const int v = 8 + 10 * (index - 232);
+            return {v, v, v};
+        }
+        const int c = index - 16;
+        return {level[static_cast<std::size_t>(c / 36)], level[static_cast<std::size_t>(c / 6 % 6)],
+                level[static_cast<std::size_t>(c % 6)]};
+    };
+    for (int colour = 0; colour < 16; ++colour) {
+        int best = 16;
+        long best_d = -1;
+        for (int index = 16; index < 256; ++index) {
+            const auto rgb = rgb_of(index);
+            long d = 0;
+            for (int k = 0; k < 3; ++k) {
+                const long diff = rgb[static_cast<std::size_t>(k)] - vga[static_cast<std::size_t>(colour)][static_cast<std::size_t>(k)];
+                d += diff * diff;
+            }
+            if (best_d < 0 || d < best_d) {
+                best_d = d;
+                best = index;
+            }
+        }
+        EXPECT_EQ(kav::sgr_foreground(ColourMode::indexed256, colour), "38;5;" + std::to_string(best)) << colour;
+        if (colour < 8) {
+            EXPECT_EQ(kav::sgr_background(ColourMode::indexed256, colour), "48;5;" + std::to_string(best)) << colour;
+        }
+    }
+    EXPECT_EQ(kav::sgr_foreground(ColourMode::indexed256, 6), "38;5;130");  // brown
+}
+
+TEST(ColourTables, ModeChoice) {
+    struct Case {
+        std::string_view colorterm, term;
+        std::optional<int> terminfo;
+        ColourMode mode;
+    };
+    const std::vector<Case> cases = {
+        {"truecolor", "xterm", std::nullopt, ColourMode::truecolor},
+        {"24bit", "linux", 8, ColourMode::truecolor},
+        {"", "xterm-256color", std::nullopt, ColourMode::indexed256},
+        {"", "tmux-256color", 8, ColourMode::indexed256},
+        {"yes", "xterm-kitty", 256, ColourMode::indexed256},
+        {"", "xterm", 8, ColourMode::ansi16},
+        {"", "linux", std::nullopt, ColourMode::ansi16},
+        {"", "", std::nullopt, ColourMode::ansi16},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kav::choose_colour_mode(c.colorterm, c.term, c.terminfo), c.mode) << c.colorterm << " " << c.term;
+}
+
+// A compiled terminfo entry with `colours` in its numbers section.
+std::string terminfo_entry(int magic, int colours, std::string_view names) {
+    const bool wide = magic == 01036;
+    std::string e;
+    auto le = [&e](int v, int width) {
+        for (int k = 0; k < width; ++k) e += static_cast<char>((static_cast<unsigned>(v) >> (8 * k)) & 0xFF);
+    };
+    const int bools = 3;  // with the names, an odd length: the padding byte is needed
+    const int numbers = 15;
+    le(magic, 2);
+    le(static_cast<int>(names.size()) + 1, 2);
+    le(bools, 2);
+    le(numbers, 2);
+    le(0, 2);
+    le(0, 2);
+    e += names;
+    e += '\0';
+    e += std::string(bools, '\1');
+    if (e.size() % 2 != 0) e += '\0';
+    for (int k = 0; k < numbers; ++k) le(k == 13 ? colours : -1, wide ? 4 : 2);
+    return e;
+}
+
+TEST(ColourTables, TerminfoColours) {
+    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, 256, "xterm-kitty|kitty")), 256);
+    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, 8, "vt-ish")), 8);
+    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(01036, 16777216, "xterm-direct")), 16777216);
+    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, -1, "vt100")), std::nullopt);
+    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0433, 256, "bad-magic")), std::nullopt);
+    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, 256, "cut").substr(0, 20)), std::nullopt);
+    EXPECT_EQ(kav::terminfo_colours_from(""), std::nullopt);
+}
+
+TEST(TermRenderer, GlyphsAsUtf8) {
+    CellGrid g = blank_grid();
+    TermRenderer r = shown(g);
+    g[cell_index(1, 1)] = {0xC9, 0x07};  // double top-left corner
+    g[cell_index(2, 1)] = {0x01, 0x07};  // smiley: a graphic, not a control
+    g[cell_index(3, 1)] = {0x00, 0x07};  // shows as a blank
+    g[cell_index(4, 1)] = {0x7F, 0x07};  // house
+    // The cursor stands at (1,1) already: no move before the first glyph.
+    EXPECT_EQ(r.render(g, 5, 1), frame("\xe2\x95\x94\xe2\x98\xba\x20\xe2\x8c\x82"));
+}
+
+TEST(TermRenderer, ResizeRepaintsEverything) {
+    CellGrid g = blank_grid();
+    g[cell_index(3, 3)] = {'k', 0x1F};
+    TermRenderer r = shown(g);
+    r.set_size(100, 30);
+    const std::string out = r.render(g, 1, 1);
+    EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells - 1);
+    EXPECT_EQ(r.render(g, 1, 1), "");
+}
+
+TEST(TermRenderer, InvalidateRepaintsEverything) {
+    const CellGrid g = blank_grid(0x30);
+    TermRenderer r = shown(g);
+    r.invalidate();
+    const std::string out = r.render(g, 1, 1);
+    EXPECT_NE(out.find("\x1b[0m\x1b[H\x1b[2J"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells);
+}
+
+TEST(TermRenderer, TooSmallShowsTheNoticeOnceThenRepaintsWhenLarger) {
+    CellGrid g = blank_grid();
+    TermRenderer r = shown(g);
+    r.set_size(70, 20);
+    EXPECT_FALSE(r.fits());
+    EXPECT_EQ(r.render(g, 1, 1),
+              "\x1b[0m\x1b[H\x1b[2Jkavtor needs a terminal of at least 80 x 25; this one is 70 x 20");
+    g[cell_index(5, 5)] = {'z', 0x07};
+    EXPECT_EQ(r.render(g, 1, 1), "");  // the notice stays; the frame waits
+    r.set_size(40, 20);
+    EXPECT_EQ(r.render(g, 1, 1), "\x1b[0m\x1b[H\x1b[2Jkavtor needs a terminal of at least 80 x");  // cut to 40
+    r.set_size(80, 25);
+    const std::string out = r.render(g, 1, 1);
+    EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(out.find('z'), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells - 1);
+}
+
+TEST(TermRenderer, ForgottenRowsAreSentAgain) {
+    CellGrid g = blank_grid();
+    g[cell_index(1, 2)] = {'m', 0x07};
+    TermRenderer r = shown(g);
+    r.forget_rows(2, 2);
+    const std::string out = r.render(g, 1, 1);
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_width - 1);
+    EXPECT_NE(out.find("\x1b[2Hm"), std::string::npos) << printable(out);
+}
+
+}  // namespace
