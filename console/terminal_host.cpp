@@ -15,12 +15,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "console/terminfo.hpp"
 
 namespace kav {
 
@@ -28,7 +28,6 @@ namespace {
 
 constexpr Millis forever = std::numeric_limits<Millis>::max();
 constexpr std::size_t read_chunk = 256;
-constexpr std::size_t max_terminfo_size = 1 << 16;
 
 // Written on every way out once the screen was taken: end a frame left half
 // sent, reset colours, show the cursor. Constant so a signal handler can use it.
@@ -266,49 +265,6 @@ std::string env_or_empty(const char* name) {
     return v != nullptr ? v : "";
 }
 
-std::optional<std::string> read_small_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data;
-    data.resize(max_terminfo_size);
-    in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    return data;
-}
-
-// The terminfo directories in the order the terminfo library searches them.
-std::vector<std::string> terminfo_dirs() {
-    std::vector<std::string> dirs;
-    if (const std::string t = env_or_empty("TERMINFO"); !t.empty()) dirs.push_back(t);
-    if (const std::string home = env_or_empty("HOME"); !home.empty()) dirs.push_back(home + "/.terminfo");
-    const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
-    const std::string list = env_or_empty("TERMINFO_DIRS");
-    for (std::size_t start = 0; !list.empty() && start <= list.size();) {
-        const std::size_t end = std::min(list.find(':', start), list.size());
-        const std::string dir = list.substr(start, end - start);
-        if (dir.empty())
-            dirs.insert(dirs.end(), system.begin(), system.end());
-        else
-            dirs.push_back(dir);
-        start = end + 1;
-    }
-    dirs.insert(dirs.end(), system.begin(), system.end());
-    return dirs;
-}
-
-std::optional<int> read_terminfo_colours(const std::string& term) {
-    if (term.empty() || term.find('/') != std::string::npos || term[0] == '.') return std::nullopt;
-    constexpr std::string_view hex = "0123456789abcdef";
-    const auto first = static_cast<unsigned char>(term[0]);
-    const std::string letter(1, term[0]);
-    const std::string hex_letter{hex[first >> 4], hex[first & 15]};
-    for (const std::string& dir : terminfo_dirs())
-        for (const std::string& sub : {letter, hex_letter})
-            if (const auto entry = read_small_file(dir + "/" + sub + "/" + term))
-                return terminfo_colours_from(*entry);
-    return std::nullopt;
-}
-
 void append_teletype(std::string& out, std::uint8_t byte) {
     switch (byte) {
         case '\n': out += "\r\n"; return;
@@ -340,7 +296,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open() {
     install_signal_handlers();
 
     const std::string term = env_or_empty("TERM");
-    const ColourMode mode = choose_colour_mode(env_or_empty("COLORTERM"), term, read_terminfo_colours(term));
+    const ColourMode mode = choose_colour_mode(env_or_empty("COLORTERM"), term, terminfo_colours(term));
     return std::unique_ptr<TerminalHost>(new TerminalHost(fd, mode, same_terminal(STDOUT_FILENO, fd)));
 }
 

@@ -3,6 +3,8 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "scenes/desktop/desktop_tour.hpp"
+#include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
 
 namespace kav {
@@ -58,12 +60,13 @@ void show_closing_screen() {
 
 // One pass of the storyboard: the chapters in order, then the closing screen.
 void play_storyboard_pass() {
-    // chapter a: the desktop tour
+    play_desktop_tour();
     // chapter b: login and the administrator's menus
     // chapter c: resource sharing and permissions
     // print queues; message and profile
     // chapter d: network statistics
     // chapter e: audit trail, error log and user accounts
-    // chapters f and g: scheduled tasks and remote execution
+    play_scheduled_tasks_chapter();
+    play_remote_run_chapter();
     show_closing_screen();
 }

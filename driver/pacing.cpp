@@ -60,8 +60,8 @@ void hold_manual() {
 
 }  // namespace
 
-void hold_screen(int n) {
-    kav::console_present({kav::PresentKind::hold, n});
+void hold_screen(int n, std::source_location where) {
+    kav::console_present({kav::PresentKind::hold, n, where.function_name()});
     if (rolling_mode != 0)
         hold_rolling(n);
     else

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 
 // 1 = rolling (self-running, repeating), 0 = manual (one pass, space advances).
 extern std::int16_t rolling_mode;
 
-void hold_screen(int n);
+// where names the routine that holds, for frame logs and recordings.
+void hold_screen(int n, std::source_location where = std::source_location::current());
 void suspend_until_enter();
 [[noreturn]] void quit_demo(int status);

@@ -1,7 +1,8 @@
 // Helpers for the simulated desktop's tests: where the Program Selector's
-// select bar stands on a screen.
+// select bar stands on a screen, and what a narration box shows.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,27 @@ inline std::vector<BarCell> lit_bars(const CellGrid& cells) {
         }
     }
     return lit;
+}
+
+// A white-on-blue narration box on frame f: its border, and every interior
+// row either the given text (from the interior's first column, the rest
+// blank) or blank.
+inline void expect_narration_box(const Frame& f, Rect box, const std::map<int, std::string>& rows) {
+    const int width = box.r - box.l - 1;
+    std::string dashes;
+    for (int i = 0; i < width; ++i) dashes += "─";
+    EXPECT_EQ(text(f, box.t, box.l, box.r), "┌" + dashes + "┐");
+    EXPECT_EQ(text(f, box.b, box.l, box.r), "└" + dashes + "┘");
+    for (int y = box.t + 1; y < box.b; ++y) {
+        const auto it = rows.find(y);
+        std::string line = it == rows.end() ? "" : it->second;
+        // Count columns, not bytes: the texts are plain ASCII.
+        line.resize(static_cast<std::size_t>(width), ' ');
+        EXPECT_EQ(text(f, y, box.l, box.r), "│" + line + "│") << "row " << y;
+    }
+    for (int y = box.t; y <= box.b; ++y)
+        EXPECT_EQ(attrs(f, y, box.l, box.r), attr_run(0x1F, box.r - box.l + 1)) << "row " << y;
+    for (const auto& [y, line] : rows) EXPECT_TRUE(y > box.t && y < box.b) << "row " << y << " outside the box";
 }
 
 }  // namespace kav::test::desktop

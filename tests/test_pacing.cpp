@@ -200,3 +200,17 @@ TEST_F(Pacing, PausesKeepTheirTotalOnALoadedMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pacing, EachHoldNamesTheRoutineThatHolds) {
+    host.space_when_idle = true;
+    ASSERT_EQ(play(false, [] { show_closing_screen(); }), std::nullopt);
+    const auto holds = host.holds();
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(kav::routine_name(holds[0]->reason.site), "draw_closing_text");
+    EXPECT_EQ(kav::routine_name("void kav::ns::show_x(int)"), "show_x");
+    EXPECT_EQ(kav::routine_name(""), "");
+}
+
+}  // namespace

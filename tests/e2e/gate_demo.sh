@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# kavdemo from the build directory: the answer starts kavtor in the chosen
+# mode (its first screen shows), kavtor's status comes back through the
+# wrapper, and a refused display starts nothing.
+. "$(dirname "$0")/gate_helpers.bash"
+
+# The answer | kavtor's command line as ps shows it
+for c in "y|$KAVTOR" "n|$KAVTOR -m"; do
+    IFS='|' read -r answer command <<<"$c"
+    start_run env TERM=xterm-256color COLORTERM=truecolor "$KAV_BUILD/kavdemo"
+    wait_for_text "$kavgate_question"
+    send_keys "$answer"
+    wait_for_text "$kavtor_first_screen"
+    pane_processes | grep -qxF -- "$command" || fail "'$command' is not running: $(pane_processes)"
+    send_keys q
+    expect_ended 1
+done
+
+start_run env TERM=dumb "$KAV_BUILD/kavdemo"
+expect_ended 10
+wait_for_text "${kavgate_refusal}[10]"
+
+echo "ok"

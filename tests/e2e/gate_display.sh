@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# kavgate's display check in a real terminal: a terminal that cannot show the
+# demo gets the beep and the one-line message with no line end and no
+# question, status 10; the colours are read from the terminal's own terminfo
+# entry.
+. "$(dirname "$0")/gate_helpers.bash"
+
+# Two compiled terminfo entries (legacy format, only a name and the numbers
+# up to colours): one with 8 colours, one without any (the number absent).
+byte() { printf "\\$(printf %03o "$1")"; }
+terminfo_entry() {
+    local colours=$1 k
+    printf '\032\001\002\000\000\000\016\000\000\000\000\000t\000'
+    for ((k = 0; k < 13; ++k)); do printf '\377\377'; done
+    byte $((colours & 255))
+    byte $((colours >> 8 & 255))
+}
+terminfo="$E2E_DIR/terminfo"
+mkdir -p "$terminfo/k"
+terminfo_entry 8 >"$terminfo/k/kav-colour"
+terminfo_entry 65535 >"$terminfo/k/kav-mono"
+
+resize='stty "$1" "$2" && shift 2 && exec "$@"'
+for name in dumb no-term no-colours narrow short; do
+    case $name in
+        dumb) runner=(env TERM=dumb COLORTERM=truecolor) ;;
+        no-term) runner=(env -u TERM COLORTERM=truecolor) ;;
+        no-colours) runner=(env TERMINFO="$terminfo" TERM=kav-mono COLORTERM=) ;;
+        narrow) runner=(env TERM=xterm-256color COLORTERM=truecolor sh -c "$resize" sh cols 79) ;;
+        short) runner=(env TERM=xterm-256color COLORTERM=truecolor sh -c "$resize" sh rows 24) ;;
+    esac
+    start_run "${runner[@]}" "$KAVGATE"
+    expect_ended 10
+    # Exactly the beep and the message, then at once what the terminal shows next.
+    expect_eq "$name: output" "$(cat -v "$E2E_DIR/bytes")" "^G${kavgate_refusal}[10]"
+    if screen_text | grep -qF "Welcome"; then fail "$name: the question was asked"; fi
+done
+
+# A terminal whose terminfo entry gives 8 colours passes without COLORTERM.
+start_run env TERMINFO="$terminfo" TERM=kav-colour COLORTERM= "$KAVGATE"
+wait_for_text "$kavgate_question"
+send_keys n
+expect_ended 2
+
+echo "ok"

@@ -1,0 +1,201 @@
+// kavgate: which terminals pass the display check, where their terminfo entry
+// is found, and the bytes and statuses of the check and the mode question.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/headless_host.hpp"
+#include "gate/adapter.hpp"
+#include "gate/gate.hpp"
+
+namespace {
+
+using kav::adapter_none;
+using kav::adapter_vga;
+
+TEST(GateDisplayRule, ColourTerminalsOfTheDemosSizePass) {
+    struct Case {
+        const char* term;
+        const char* colorterm;
+        std::optional<int> colours;
+        int cols;
+        int rows;
+        int code;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "", 256, 80, 25, adapter_vga},
+        {"linux", "", 8, 80, 25, adapter_vga},
+        {"screen", "", 8, 200, 60, adapter_vga},
+        {"vt100", "truecolor", std::nullopt, 80, 25, adapter_vga},  // COLORTERM alone says colour
+        {"xterm", "", 8, 0, 0, adapter_vga},                        // size unknown: taken to fit
+        {"vt100", "", std::nullopt, 80, 25, adapter_none},          // no colours in its entry
+        {"xterm-256color", "", std::nullopt, 80, 25, adapter_none}, // a name without an entry says nothing
+        {"ansi-mono", "", 2, 80, 25, adapter_none},
+        {"ansi-7", "", 7, 80, 25, adapter_none},
+        {"dumb", "truecolor", 256, 80, 25, adapter_none},
+        {"", "truecolor", 256, 80, 25, adapter_none},               // TERM unset
+        {"xterm", "truecolor", 256, 79, 25, adapter_none},
+        {"xterm", "truecolor", 256, 80, 24, adapter_none},
+        {"xterm", "truecolor", 256, 40, 12, adapter_none},
+    };
+    for (const Case& c : cases) {
+        const kav::DisplayFacts facts{c.term, c.colorterm, c.colours, c.cols, c.rows};
+        EXPECT_EQ(kav::adapter_code_for(facts), c.code)
+            << "TERM=" << c.term << " COLORTERM=" << c.colorterm << " colours=" << c.colours.value_or(-1) << " "
+            << c.cols << "x" << c.rows;
+    }
+}
+
+TEST(GateTerminfo, SearchOrder) {
+    const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+    auto with_system = [&](std::vector<std::string> dirs) {
+        dirs.insert(dirs.end(), system.begin(), system.end());
+        return dirs;
+    };
+    EXPECT_EQ(kav::terminfo_search_dirs("", "", ""), system);
+    EXPECT_EQ(kav::terminfo_search_dirs("/ti", "/home/u", ""), with_system({"/ti", "/home/u/.terminfo"}));
+    // An empty member of TERMINFO_DIRS puts the system directories in its place.
+    std::vector<std::string> dirs_with_gap = with_system({"/h/.terminfo", "/a"});
+    dirs_with_gap.emplace_back("/b");
+    EXPECT_EQ(kav::terminfo_search_dirs("", "/h", "/a::/b"), with_system(dirs_with_gap));
+}
+
+// A compiled terminfo entry with just a name and a numbers section in which
+// the colours capability (index 13) is `colours`.
+std::string minimal_entry(int magic, int colours) {
+    const int width = magic == 01036 ? 4 : 2;
+    constexpr int numbers = 14;
+    std::string e;
+    auto le = [&e](long v, int n) {
+        for (int k = 0; k < n; ++k) e += static_cast<char>((static_cast<unsigned long>(v) >> (8 * k)) & 0xFF);
+    };
+    for (int field : {magic, 2, 0, numbers, 0, 0}) le(field, 2);
+    e += std::string("t\0", 2);
+    for (int k = 0; k < numbers; ++k) le(k == 13 ? colours : -1, width);
+    return e;
+}
+
+class GateTerminfoFiles : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::temp_directory_path() / (std::string("kav-terminfo-") + info->name() + "-" +
+                                                         std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    void put(const std::string& rel, const std::string& bytes) {
+        const auto path = root / rel;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    [[nodiscard]] std::string dir(const char* name) const { return (root / name).string(); }
+};
+
+TEST_F(GateTerminfoFiles, FirstEntryOnTheSearchPathCounts) {
+    put("home/x/xcolour", minimal_entry(0432, 8));
+    put("system/x/xcolour", minimal_entry(0432, 256));
+    put("system/78/xhex", minimal_entry(01036, 16777216));  // hex subdirectory, extended numbers
+    put("system/x/xmono", minimal_entry(0432, -1));
+    const std::vector<std::string> dirs = {dir("missing"), dir("home"), dir("system")};
+
+    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xcolour"), 8);
+    EXPECT_EQ(kav::terminfo_colours_in({dir("system")}, "xcolour"), 256);
+    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xhex"), 16777216);
+    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xmono"), std::nullopt);
+    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xnone"), std::nullopt);
+    EXPECT_EQ(kav::terminfo_colours_in(dirs, ""), std::nullopt);
+}
+
+TEST_F(GateTerminfoFiles, NamesWithPathsAreNotLookedUp) {
+    put("home/x/x/xcolour", minimal_entry(0432, 8));  // what "x/xcolour" would reach
+    put("home/evil", minimal_entry(0432, 8));         // what "../evil" would reach from home/x
+    EXPECT_EQ(kav::terminfo_colours_in({dir("home")}, "x/xcolour"), std::nullopt);
+    EXPECT_EQ(kav::terminfo_colours_in({dir("home/x")}, "../evil"), std::nullopt);
+}
+
+// What a viewer sees before answering.
+constexpr std::string_view introduction_and_question =
+    "Welcome to the Kestrovanne demo program.\n\n"
+    "In order to run this program you need either an EGA or a\n"
+    "VGA graphics display card.\n\n"
+    "You may either run this demo as a rolling demo or\n"
+    "have the demo pause at each screen waiting for\n"
+    "the space bar to be pressed.  You may also quit\n"
+    "the demo at any time by hitting 'q' or pause the\n"
+    "the rolling demo by pressing 's'.  Hit return to\n"
+    "restart the demo.\n\n\n"
+    "Do you wish to run it as a rolling demo (y or n)?";
+
+class Gate : public ::testing::Test {
+protected:
+    kav::HeadlessHost host;
+
+    void SetUp() override { kav::console_attach(host); }
+};
+
+TEST(GateQuestion, AnswerIsEchoedAndGivesTheMode) {
+    struct Case {
+        const char* key;
+        int status;
+    };
+    const Case cases[] = {
+        {"y", kav::gate_rolling}, {"Y", kav::gate_rolling}, {"n", kav::gate_manual}, {"N", kav::gate_manual},
+        {" ", kav::gate_manual},  {"\r", kav::gate_manual}, {"q", kav::gate_manual},
+    };
+    for (const Case& c : cases) {
+        kav::HeadlessHost h;
+        kav::console_attach(h);
+        h.type(std::string(c.key) + "y");
+        EXPECT_EQ(kav::run_gate(adapter_vga), c.status) << c.key;
+        EXPECT_EQ(h.teletype_output(), std::string(introduction_and_question) + c.key) << c.key;
+        EXPECT_EQ(h.read_key(), 'y') << "one key answers: " << c.key;
+        EXPECT_FALSE(h.screen_taken());
+    }
+}
+
+TEST(GateQuestion, EveryEgaAndVgaCodePasses) {
+    for (int code : {kav::adapter_ega, kav::adapter_ega_64k, kav::adapter_ega_mono, kav::adapter_vga}) {
+        kav::HeadlessHost h;
+        kav::console_attach(h);
+        h.type("y");
+        EXPECT_EQ(kav::run_gate(code), kav::gate_rolling) << code;
+        EXPECT_EQ(h.teletype_output(), std::string(introduction_and_question) + "y") << code;
+    }
+}
+
+TEST_F(Gate, ExtendedKeyGivesManualAndLeavesItsSecondCode) {
+    host.key_at(0, 0);
+    host.key_at(0, 72);  // cursor up
+    EXPECT_EQ(kav::run_gate(adapter_vga), kav::gate_manual);
+    EXPECT_EQ(host.teletype_output(), introduction_and_question);
+    ASSERT_TRUE(host.key_available());
+    EXPECT_EQ(host.read_key(), 72);
+}
+
+TEST_F(Gate, NoKeyboardRunsTheDemoThatNeedsNone) {
+    EXPECT_EQ(kav::run_gate(adapter_vga), kav::gate_rolling);
+    EXPECT_EQ(host.teletype_output(), introduction_and_question);
+}
+
+TEST(GateQuestion, OtherAdaptersBeepAndAskNothing) {
+    for (int code : {adapter_none, 1, 2, 6, 7, 8, 10, 255, -1}) {
+        kav::HeadlessHost h;
+        kav::console_attach(h);
+        h.type("y");
+        EXPECT_EQ(kav::run_gate(code), kav::gate_no_display) << code;
+        EXPECT_EQ(h.teletype_output(), "\aYou need either an EGA or VGA color display to run this demo!") << code;
+        EXPECT_TRUE(h.key_available()) << "no key read for " << code;
+    }
+}
+
+}  // namespace
