@@ -41,6 +41,13 @@ void draw_highlight(const Highlight& h) {
     console_window(h.window.l, h.window.t, h.window.r, h.window.b);
     console_set_fg(h.fg);
     console_set_bg(h.bg);
-    console_print("%s", h.text);
+    const std::size_t hot = h.hot >= 0 ? static_cast<std::size_t>(h.hot) : h.text.size();
+    console_print("%s", h.text.substr(0, hot));
+    if (hot < h.text.size()) {
+        console_set_fg(h.hot_fg);
+        console_print("%c", h.text[hot]);
+        console_set_fg(h.fg);
+        console_print("%s", h.text.substr(hot + 1));
+    }
     if (h.park) console_print("\b");
 }

@@ -30,6 +30,9 @@ struct Highlight {
     std::string_view text;
     // A backspace after the text parks the cursor on its last character.
     bool park = false;
+    // The index in text of a hot-key letter drawn in hot_fg; -1 for none.
+    int hot = -1;
+    int hot_fg = 0;
 };
 
 // Writes the text in the highlight's colours over what stands there.

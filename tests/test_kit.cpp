@@ -222,4 +222,15 @@ TEST_F(Kit, HighlightWritesOverTextAndParks) {
     EXPECT_EQ(screen().cursor_x(), 15);
 }
 
+TEST_F(Kit, HighlightDrawsItsHotKeyLetterInItsOwnColour) {
+    draw_highlight({{4, 3, 30, 3}, 1, 7, " Load profile ", true, 6, 4});
+    EXPECT_EQ(text(3, 4, 17), " Load profile ");
+    EXPECT_EQ(attrs(3, 4, 17), kav::test::attr_run(0x71, 6) + "74" + kav::test::attr_run(0x71, 7));
+    EXPECT_EQ(screen().attr(), 0x71);
+    EXPECT_EQ(screen().cursor_x(), 17);
+    draw_highlight({{4, 3, 30, 3}, 0, 3, "ab", false, 1, 4});
+    EXPECT_EQ(attrs(3, 4, 5), "3034");
+    EXPECT_EQ(screen().cursor_x(), 6);
+}
+
 }  // namespace
