@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/frames.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/messaging.hpp"
 #include "support/headless.hpp"
 
@@ -20,25 +21,26 @@ std::string region(const kav::CellGrid& cells, kav::Rect r) {
 }
 
 constexpr kav::Rect whole_screen{1, 1, 80, 25};
-const std::string status_text = " Send a message" + std::string(42, ' ');
 
+// The administrator's screen as each scene finds it, right after its menu
+// walk has closed the menu and left the menu's status text on row 25.
 class Messaging : public kav::test::HeadlessTest {
 protected:
     kav::CellGrid before{};
+    kav::Millis setup_pauses = 0;
 
     void SetUp() override {
         HeadlessTest::SetUp();
         host.space_when_idle = true;
         kav::console_take_screen();
-        console_set_bg(7);
-        console_set_fg(0);
-        console_clear();
-        for (int y = 1; y <= 24; ++y) {
-            console_goto(1, y);
-            console_print("%s", std::string(79, static_cast<char>('a' + y)));
-        }
-        show_status_line(status_text);
+        show_admin_main_screen();
+    }
+
+    void play_after(void (*walk)(), void (*scene)()) {
+        walk();
+        setup_pauses = host.sleep_total();
         before = screen().cells();
+        ASSERT_EQ(play(false, scene), std::nullopt);
     }
 
     void expect_left_as_found() {
@@ -48,16 +50,24 @@ protected:
         EXPECT_EQ(screen().cursor_y(), 25);
     }
 
-    // Rows of a presented frame (the fixture's own text and attrs read the live screen).
+    // Rows of a presented frame (the base fixture's text and attrs read the live screen).
     static std::string text(const kav::Frame& f, int y, int x1, int x2) { return kav::test::text(f, y, x1, x2); }
     static std::string attrs(const kav::Frame& f, int y, int x1, int x2) { return kav::test::attrs(f, y, x1, x2); }
+    // The background digit of each cell: a shadow is black blanks whatever
+    // foreground it was cleared in.
+    static std::string backgrounds(const kav::Frame& f, int y, int x1, int x2) {
+        const std::string hex = attrs(f, y, x1, x2);
+        std::string out;
+        for (std::size_t i = 0; i < hex.size(); i += 2) out += hex[i];
+        return out;
+    }
 };
 
 TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
-    ASSERT_EQ(play(false, show_send_a_message), std::nullopt);
+    play_after(play_message_menu_to_send, show_send_a_message);
     ASSERT_EQ(host.hold_count(), 6);
     EXPECT_EQ(host.hold_seconds_total(), 3 + 6 + 5 + 3 + 4 + 3);
-    EXPECT_EQ(host.sleep_total(), 1000 + 30 * 200);
+    EXPECT_EQ(host.sleep_total() - setup_pauses, 1000 + 30 * 200);
 
     const kav::Frame& dialog = hold(host, 1);
     EXPECT_EQ(text(dialog, 5, 6, 74),
@@ -77,8 +87,10 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(attrs(dialog, 18, 13, 41), attr_run(0x17, 29));
     EXPECT_EQ(text(dialog, 23, 55, 72), "<  OK  >  <Cancel>");
     // The dialog's shadow lies on the status line; the text left of it stays.
-    EXPECT_EQ(text(dialog, 25, 1, 7), status_text.substr(0, 7));
-    EXPECT_EQ(attrs(dialog, 25, 8, 76).substr(0, 2), "00");
+    EXPECT_EQ(text(dialog, 25, 1, 7), " Send a");
+    EXPECT_EQ(text(dialog, 25, 8, 76), std::string(69, ' '));
+    EXPECT_EQ(backgrounds(dialog, 25, 8, 76), std::string(69, '0'));
+    EXPECT_EQ(region(dialog.cells, {77, 25, 80, 25}), region(before, {77, 25, 80, 25}));
 
     const kav::Frame& first = hold(host, 2);
     EXPECT_EQ(text(first, 19, 14, 66), " allowing a message or text file to be transmitted   ");
@@ -130,10 +142,10 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
 }
 
 TEST_F(Messaging, LoadConfigurationAndItsNarrationVanishTogether) {
-    ASSERT_EQ(play(false, show_load_configuration), std::nullopt);
+    play_after(play_config_menu_to_load_profile, show_load_configuration);
     ASSERT_EQ(host.hold_count(), 2);
     EXPECT_EQ(host.hold_seconds_total(), 2 + 7);
-    EXPECT_EQ(host.sleep_total(), 0);
+    EXPECT_EQ(host.sleep_total(), setup_pauses);
 
     const kav::Frame& dialog = hold(host, 1);
     EXPECT_EQ(text(dialog, 6, 6, 58), "┌─────────────── Load Configuration ────────────────┐");
@@ -151,7 +163,7 @@ TEST_F(Messaging, LoadConfigurationAndItsNarrationVanishTogether) {
     EXPECT_EQ(text(caption, 18, 14, 66), " The config menu provides the ability to load and    ");
     EXPECT_EQ(text(caption, 20, 14, 50), " the sharing and using of resources. ");
     EXPECT_EQ(text(caption, 20, 68, 69), "  ");
-    EXPECT_EQ(attrs(caption, 23, 15, 16).substr(0, 1) + attrs(caption, 23, 16, 16).substr(0, 1), "00");
+    EXPECT_EQ(backgrounds(caption, 23, 15, 69), std::string(55, '0'));
 
     expect_left_as_found();
 }

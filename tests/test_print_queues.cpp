@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/frames.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/print_queues.hpp"
 #include "support/headless.hpp"
 
@@ -11,6 +12,7 @@ namespace {
 using kav::test::attr_run;
 using kav::test::hold;
 
+// Rows t..b, columns l..r of a screen as text and attributes.
 std::string region(const kav::CellGrid& cells, kav::Rect r) {
     std::string out;
     for (int y = r.t; y <= r.b; ++y)
@@ -18,42 +20,41 @@ std::string region(const kav::CellGrid& cells, kav::Rect r) {
     return out;
 }
 
-std::string backgrounds(const kav::Frame& f, int y, int x1, int x2) {
-    std::string out;
-    for (int x = x1; x <= x2; ++x)
-        out += static_cast<char>('0' + ((f.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)].attr >> 4) & 7));
-    return out;
-}
-
+// The administrator's screen as the segment finds it: the View menu has
+// walked to Print queues, cleared the caption area and left its status text.
 class PrintQueues : public kav::test::HeadlessTest {
 protected:
     kav::CellGrid before{};
+    kav::Millis setup_pauses = 0;
 
     void SetUp() override {
         HeadlessTest::SetUp();
         host.space_when_idle = true;
         kav::console_take_screen();
-        console_set_bg(7);
-        console_set_fg(0);
-        console_clear();
-        for (int y = 1; y <= 24; ++y) {
-            console_goto(1, y);
-            console_print("%s", std::string(79, static_cast<char>('a' + y)));
-        }
-        show_status_line(" View local-area network servers" + std::string(36, ' '));
+        show_admin_main_screen();
+        play_view_menu_to_print_queues();
+        setup_pauses = host.sleep_total();
         before = screen().cells();
     }
 
-    // Rows of a presented frame (the fixture's own text and attrs read the live screen).
+    // Rows of a presented frame (the base fixture's text and attrs read the live screen).
     static std::string text(const kav::Frame& f, int y, int x1, int x2) { return kav::test::text(f, y, x1, x2); }
     static std::string attrs(const kav::Frame& f, int y, int x1, int x2) { return kav::test::attrs(f, y, x1, x2); }
+    // The background digit of each cell: a shadow is black blanks whatever
+    // foreground it was cleared in.
+    static std::string backgrounds(const kav::Frame& f, int y, int x1, int x2) {
+        const std::string hex = attrs(f, y, x1, x2);
+        std::string out;
+        for (std::size_t i = 0; i < hex.size(); i += 2) out += hex[i];
+        return out;
+    }
 };
 
 TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
     ASSERT_EQ(play(false, show_print_queue_servers), std::nullopt);
     ASSERT_EQ(host.hold_count(), 4);
     EXPECT_EQ(host.hold_seconds_total(), 2 + 7 + 3 + 7);
-    EXPECT_EQ(host.sleep_total(), 0);
+    EXPECT_EQ(host.sleep_total(), setup_pauses);
 
     const kav::Frame& servers = hold(host, 1);
     EXPECT_EQ(text(servers, 6, 6, 58), "┌──────────── Show Print Queues For... ─────────────┐");

@@ -11,6 +11,7 @@
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 
 namespace {
 
@@ -232,6 +233,19 @@ void caption_shared_resources() { draw_narration_box(shared_resources_box); }
 void caption_adding_sharename() { draw_narration_box(adding_sharename_box); }
 void caption_sharename_and_path() { draw_narration_box(sharename_and_path_box); }
 void caption_access_permissions() { draw_narration_box(access_permissions_box); }
+
+void play_sharing_chapter() {
+    console_window(14, 17, 69, 23);
+    console_set_bg(7);
+    console_clear();
+    park_cursor(79, 25);
+    hold_screen(1);
+    play_view_menu_to_this_server();
+    show_shared_resources();
+    show_edit_file_permission();
+    close_shared_resources();
+    hold_screen(3);
+}
 
 void show_shared_resources() {
     kav::Snapshot before{};

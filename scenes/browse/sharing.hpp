@@ -3,6 +3,8 @@
 // sharing dialog's snapshot in screen_slot_4 outlives its routine.
 #pragma once
 
+void play_sharing_chapter();
+
 void show_shared_resources();
 void show_share_type_choice();
 void show_share_disk_resource();
