@@ -3,63 +3,31 @@
 #include <algorithm>
 #include <string>
 
-#include "kit/frames.hpp"
-#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/messaging.hpp"
-#include "support/headless.hpp"
+#include "test_sharing_support.hpp"
 
 namespace {
 
+using kav::test::AdminScreenTest;
 using kav::test::attr_run;
 using kav::test::hold;
+using kav::test::region;
+using kav::test::whole_screen;
 
-std::string region(const kav::CellGrid& cells, kav::Rect r) {
-    std::string out;
-    for (int y = r.t; y <= r.b; ++y)
-        out += std::to_string(y) + " " + kav::row_text(cells, y, r.l, r.r) + " " + kav::row_attrs(cells, y, r.l, r.r) + "\n";
-    return out;
-}
-
-constexpr kav::Rect whole_screen{1, 1, 80, 25};
-
-// The administrator's screen as each scene finds it, right after its menu
-// walk has closed the menu and left the menu's status text on row 25.
-class Messaging : public kav::test::HeadlessTest {
+class Messaging : public AdminScreenTest {
 protected:
-    kav::CellGrid before{};
-    kav::Millis setup_pauses = 0;
-
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-        kav::console_take_screen();
-        show_admin_main_screen();
-    }
-
+    // The scene after its menu walk, which closes the menu and leaves the
+    // menu's status text on row 25.
     void play_after(void (*walk)(), void (*scene)()) {
-        walk();
-        setup_pauses = host.sleep_total();
-        before = screen().cells();
-        ASSERT_EQ(play(false, scene), std::nullopt);
+        enter_after(walk);
+        play_manual(scene);
     }
 
     void expect_left_as_found() {
-        EXPECT_EQ(region(screen().cells(), whole_screen), region(before, whole_screen));
+        EXPECT_EQ(region(screen().cells(), whole_screen), before_region(whole_screen));
         EXPECT_EQ(screen().active_window(), whole_screen);
         EXPECT_EQ(screen().cursor_x(), 80);
         EXPECT_EQ(screen().cursor_y(), 25);
-    }
-
-    // Rows of a presented frame (the base fixture's text and attrs read the live screen).
-    static std::string text(const kav::Frame& f, int y, int x1, int x2) { return kav::test::text(f, y, x1, x2); }
-    static std::string attrs(const kav::Frame& f, int y, int x1, int x2) { return kav::test::attrs(f, y, x1, x2); }
-    // The background digit of each cell: a shadow is black blanks whatever
-    // foreground it was cleared in.
-    static std::string backgrounds(const kav::Frame& f, int y, int x1, int x2) {
-        const std::string hex = attrs(f, y, x1, x2);
-        std::string out;
-        for (std::size_t i = 0; i < hex.size(); i += 2) out += hex[i];
-        return out;
     }
 };
 
@@ -90,7 +58,7 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(text(dialog, 25, 1, 7), " Send a");
     EXPECT_EQ(text(dialog, 25, 8, 76), std::string(69, ' '));
     EXPECT_EQ(backgrounds(dialog, 25, 8, 76), std::string(69, '0'));
-    EXPECT_EQ(region(dialog.cells, {77, 25, 80, 25}), region(before, {77, 25, 80, 25}));
+    EXPECT_EQ(region(dialog.cells, {77, 25, 80, 25}), before_region({77, 25, 80, 25}));
 
     const kav::Frame& first = hold(host, 2);
     EXPECT_EQ(text(first, 19, 14, 66), " allowing a message or text file to be transmitted   ");
@@ -124,8 +92,8 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(text(popup, 20, 5, 25), "║  Press ESC to Exit ");
     EXPECT_EQ(text(popup, 21, 5, 6) + text(popup, 21, 75, 75), "╚═╝");
     EXPECT_EQ(attrs(popup, 12, 5, 75), attr_run(0x17, 71));
-    EXPECT_EQ(region(popup.cells, {76, 5, 80, 25}), region(before, {76, 5, 80, 25}));
-    EXPECT_EQ(region(popup.cells, {1, 22, 80, 25}), region(before, {1, 22, 80, 25}));
+    EXPECT_EQ(region(popup.cells, {76, 5, 80, 25}), before_region({76, 5, 80, 25}));
+    EXPECT_EQ(region(popup.cells, {1, 22, 80, 25}), before_region({1, 22, 80, 25}));
 
     // One bell, rung once the box is complete and before anything else shows.
     EXPECT_EQ(host.bell_count(), 1);
@@ -137,7 +105,7 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(&*std::next(bell), &popup);
 
     const kav::Frame& gone = hold(host, 6);
-    EXPECT_EQ(region(gone.cells, whole_screen), region(before, whole_screen));
+    EXPECT_EQ(region(gone.cells, whole_screen), before_region(whole_screen));
     expect_left_as_found();
 }
 
@@ -157,7 +125,7 @@ TEST_F(Messaging, LoadConfigurationAndItsNarrationVanishTogether) {
     EXPECT_EQ(text(dialog, 18, 11, 53), "└─────────────────┘    └──────────────────┘");
     EXPECT_EQ(attrs(dialog, 15, 34, 53), attr_run(0x17, 20));
     EXPECT_EQ(text(dialog, 20, 37, 54), "<  OK  >  <Cancel>");
-    EXPECT_EQ(region(dialog.cells, {1, 25, 7, 25}), region(before, {1, 25, 7, 25}));
+    EXPECT_EQ(region(dialog.cells, {1, 25, 7, 25}), before_region({1, 25, 7, 25}));
 
     const kav::Frame& caption = hold(host, 2);
     EXPECT_EQ(text(caption, 18, 14, 66), " The config menu provides the ability to load and    ");

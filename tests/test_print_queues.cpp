@@ -2,56 +2,28 @@
 // the one restore that closes both.
 #include <string>
 
-#include "kit/frames.hpp"
-#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/print_queues.hpp"
-#include "support/headless.hpp"
+#include "test_sharing_support.hpp"
 
 namespace {
 
+using kav::test::AdminScreenTest;
 using kav::test::attr_run;
 using kav::test::hold;
+using kav::test::region;
 
-// Rows t..b, columns l..r of a screen as text and attributes.
-std::string region(const kav::CellGrid& cells, kav::Rect r) {
-    std::string out;
-    for (int y = r.t; y <= r.b; ++y)
-        out += std::to_string(y) + " " + kav::row_text(cells, y, r.l, r.r) + " " + kav::row_attrs(cells, y, r.l, r.r) + "\n";
-    return out;
-}
-
-// The administrator's screen as the segment finds it: the View menu has
-// walked to Print queues, cleared the caption area and left its status text.
-class PrintQueues : public kav::test::HeadlessTest {
+// The screen the segment finds: the View menu has walked to Print queues,
+// cleared the caption area and left its status text on row 25.
+class PrintQueues : public AdminScreenTest {
 protected:
-    kav::CellGrid before{};
-    kav::Millis setup_pauses = 0;
-
     void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-        kav::console_take_screen();
-        show_admin_main_screen();
-        play_view_menu_to_print_queues();
-        setup_pauses = host.sleep_total();
-        before = screen().cells();
-    }
-
-    // Rows of a presented frame (the base fixture's text and attrs read the live screen).
-    static std::string text(const kav::Frame& f, int y, int x1, int x2) { return kav::test::text(f, y, x1, x2); }
-    static std::string attrs(const kav::Frame& f, int y, int x1, int x2) { return kav::test::attrs(f, y, x1, x2); }
-    // The background digit of each cell: a shadow is black blanks whatever
-    // foreground it was cleared in.
-    static std::string backgrounds(const kav::Frame& f, int y, int x1, int x2) {
-        const std::string hex = attrs(f, y, x1, x2);
-        std::string out;
-        for (std::size_t i = 0; i < hex.size(); i += 2) out += hex[i];
-        return out;
+        AdminScreenTest::SetUp();
+        enter_after(play_view_menu_to_print_queues);
     }
 };
 
 TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
-    ASSERT_EQ(play(false, show_print_queue_servers), std::nullopt);
+    play_manual(show_print_queue_servers);
     ASSERT_EQ(host.hold_count(), 4);
     EXPECT_EQ(host.hold_seconds_total(), 2 + 7 + 3 + 7);
     EXPECT_EQ(host.sleep_total(), setup_pauses);
@@ -92,18 +64,18 @@ TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
     EXPECT_EQ(attrs(queues, 19, 3, 77), attr_run(0x30, 75));
     EXPECT_EQ(text(queues, 20, 2, 2) + text(queues, 20, 78, 78), "└┘");
     EXPECT_EQ(backgrounds(queues, 21, 8, 60), std::string(53, '0'));
-    EXPECT_EQ(region(queues.cells, {1, 21, 7, 21}), region(before, {1, 21, 7, 21}));
-    EXPECT_EQ(region(queues.cells, {61, 21, 80, 21}), region(before, {61, 21, 80, 21}));
+    EXPECT_EQ(region(queues.cells, {1, 21, 7, 21}), before_region({1, 21, 7, 21}));
+    EXPECT_EQ(region(queues.cells, {61, 21, 80, 21}), before_region({61, 21, 80, 21}));
     // The first narration box is gone with no trace in the dialog behind.
-    EXPECT_EQ(region(queues.cells, {1, 22, 80, 24}), region(before, {1, 22, 80, 24}));
+    EXPECT_EQ(region(queues.cells, {1, 22, 80, 24}), before_region({1, 22, 80, 24}));
 
     const kav::Frame& control = hold(host, 4);
     EXPECT_EQ(text(control, 18, 14, 63), " Administrators have full control over the status ");
     EXPECT_EQ(text(control, 21, 13, 13) + text(control, 21, 14, 66), "│" + std::string(53, ' '));
 
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(region(hold(host, k).cells, {1, 25, 80, 25}), region(before, {1, 25, 80, 25})) << k;
-    EXPECT_EQ(region(screen().cells(), {1, 1, 80, 25}), region(before, {1, 1, 80, 25}));
+        EXPECT_EQ(region(hold(host, k).cells, {1, 25, 80, 25}), before_region({1, 25, 80, 25})) << k;
+    EXPECT_EQ(region(screen().cells(), {1, 1, 80, 25}), before_region({1, 1, 80, 25}));
 }
 
 }  // namespace

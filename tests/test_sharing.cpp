@@ -2,17 +2,18 @@
 // typed entries, the file permission dialog, and the simulated typing they use.
 #include <string>
 
-#include "kit/frames.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
-#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/sharing.hpp"
-#include "support/headless.hpp"
+#include "test_sharing_support.hpp"
 
 namespace {
 
+using kav::test::AdminScreenTest;
 using kav::test::attr_run;
 using kav::test::hold;
+using kav::test::region;
+using kav::test::whole_screen;
 
 class Typing : public kav::test::HeadlessTest {};
 
@@ -36,52 +37,15 @@ TEST_F(Typing, OneCharacterShowsPerPauseAndKeysWait) {
     EXPECT_EQ(screen().cursor_x(), 13);
 }
 
-// Rows t..b, columns l..r of a screen as text and attributes.
-std::string region(const kav::CellGrid& cells, kav::Rect r) {
-    std::string out;
-    for (int y = r.t; y <= r.b; ++y)
-        out += std::to_string(y) + " " + kav::row_text(cells, y, r.l, r.r) + " " + kav::row_attrs(cells, y, r.l, r.r) + "\n";
-    return out;
-}
-
-// The background digit of each cell: blanks look alike whatever foreground
-// they were cleared in, so a shadow or a cleared area is checked by this.
-std::string backgrounds(const kav::CellGrid& cells, int y, int x1 = 1, int x2 = 80) {
-    const std::string hex = kav::row_attrs(cells, y, x1, x2);
-    std::string out;
-    for (std::size_t i = 0; i < hex.size(); i += 2) out += hex[i];
-    return out;
-}
-
-constexpr kav::Rect whole_screen{1, 1, 80, 25};
 const std::string view_status = " View local-area network servers" + std::string(36, ' ');
 
-class Sharing : public kav::test::HeadlessTest {
+// The screen the sharing dialogs find: the View menu has walked to This
+// server and left its status text on row 25.
+class Sharing : public AdminScreenTest {
 protected:
-    kav::CellGrid before{};
-    kav::Millis setup_pauses = 0;
-
-    // The administrator's screen as the sharing dialogs find it: the View
-    // menu has walked to This server and left its status text on row 25.
     void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-        kav::console_take_screen();
-        show_admin_main_screen();
-        play_view_menu_to_this_server();
-        setup_pauses = host.sleep_total();
-        before = screen().cells();
-    }
-
-    void play_manual(void (*fn)()) { ASSERT_EQ(play(false, fn), std::nullopt); }
-
-    [[nodiscard]] std::string before_region(kav::Rect r) const { return region(before, r); }
-
-    // Rows of a presented frame (the base fixture's text and attrs read the live screen).
-    static std::string text(const kav::Frame& f, int y, int x1, int x2) { return kav::test::text(f, y, x1, x2); }
-    static std::string attrs(const kav::Frame& f, int y, int x1, int x2) { return kav::test::attrs(f, y, x1, x2); }
-    static std::string backgrounds(const kav::Frame& f, int y, int x1, int x2) {
-        return ::backgrounds(f.cells, y, x1, x2);
+        AdminScreenTest::SetUp();
+        enter_after(play_view_menu_to_this_server);
     }
 };
 
@@ -246,19 +210,16 @@ TEST_F(Sharing, DoneBringsBackTheSharingDialogAsFirstShown) {
 
 // Chapter c as the main sequence plays it, from the screen chapter b leaves:
 // the administrator's screen with a narration box in its caption area.
-class SharingChapter : public kav::test::HeadlessTest {
+class SharingChapter : public AdminScreenTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-        kav::console_take_screen();
-        show_admin_main_screen();
+        AdminScreenTest::SetUp();
         draw_narration_box({{14, 17, 67, 22}, true, " Kestrovanne provides many security, administration"});
     }
 };
 
 TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
-    ASSERT_EQ(play(false, play_sharing_chapter), std::nullopt);
+    play_manual(play_sharing_chapter);
     struct Hold {
         const char* routine;
         int seconds;
@@ -286,7 +247,7 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
     const kav::Frame& first = hold(host, 1);
     for (int y = 17; y <= 23; ++y) {
         EXPECT_EQ(kav::test::text(first, y, 1, 80), kav::test::text(first, 16, 1, 80)) << y;
-        EXPECT_EQ(backgrounds(first.cells, y), std::string(80, '7')) << y;
+        EXPECT_EQ(kav::test::backgrounds(first.cells, y), std::string(80, '7')) << y;
     }
     EXPECT_EQ(first.cursor_x, 79);
     EXPECT_EQ(first.cursor_y, 25);
@@ -295,7 +256,7 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
     // blanks on light grey either way.
     for (int y = 1; y <= 24; ++y) {
         EXPECT_EQ(text(y, 1, 80), kav::test::text(first, y, 1, 80)) << y;
-        EXPECT_EQ(backgrounds(screen().cells(), y), backgrounds(first.cells, y)) << y;
+        EXPECT_EQ(kav::test::backgrounds(screen().cells(), y), kav::test::backgrounds(first.cells, y)) << y;
     }
     EXPECT_EQ(text(25, 1, 80), view_status + std::string(12, ' '));
     EXPECT_EQ(screen().active_window(), whole_screen);
