@@ -4,6 +4,7 @@
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
+#include "scenes/browse/login_chapter.hpp"
 #include "scenes/browse/print_queues.hpp"
 #include "scenes/browse/sharing.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
@@ -65,7 +66,7 @@ void show_closing_screen() {
 // One pass of the storyboard: the chapters in order, then the closing screen.
 void play_storyboard_pass() {
     play_desktop_tour();
-    // chapter b: login and the administrator's menus
+    play_login_and_admin_chapter();
     play_sharing_chapter();
     play_view_menu_to_print_queues();
     show_print_queue_servers();

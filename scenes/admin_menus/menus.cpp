@@ -105,28 +105,34 @@ constexpr std::array accounts_items = {
     MenuItem{"Other permissions...", 0},
 };
 
-// The Config title starts one column left of the word in the menu bar; the
-// other titles cover their names exactly.
-constexpr Menu view_menu{" View ",     {4, 1, 10, 1},  {3, 2, 25, 13}, {3, 2, 26, 13},  {5, 3, 27, 14},
-                         {2, 1, 27, 14}, 4, 30, 1, " View local-area network servers", 68, view_items};
-constexpr Menu message_menu{" Message ",   {11, 1, 24, 1}, {10, 2, 24, 8}, {10, 2, 26, 8},  {12, 3, 26, 9},
-                            {10, 1, 29, 9}, 11, 30, 9, " Send a message", 57, message_items};
-constexpr Menu config_menu{" Config ",     {20, 1, 28, 1}, {19, 2, 39, 12}, {19, 2, 42, 12}, {21, 3, 41, 13},
-                           {19, 1, 42, 13}, 20, 50, 1, " Log on to the local-area network", 61, config_items};
-constexpr Menu status_menu{" Status ",     {30, 1, 40, 1}, {29, 2, 58, 12}, {29, 2, 65, 18}, {31, 3, 60, 13},
-                           {28, 1, 65, 13}, 30, 64, 9, " Check the status of shared devices", 61, status_items};
-constexpr Menu accounts_menu{" Accounts ", {39, 1, 56, 1}, {38, 2, 61, 6}, {38, 2, 62, 18}, {40, 3, 63, 7},
-                             {37, 1, 63, 13}, 39, 61, 9, " Manage user and group accounts", 66, accounts_items};
+// Title window, box, box window, shadow, saved rectangle, bar columns, bar
+// colour, status text and its width. The Config title starts one column left
+// of the word in the menu bar; the other titles cover their names exactly.
+constexpr Menu view_menu{
+    " View ", {4, 1, 10, 1}, {3, 2, 25, 13}, {3, 2, 26, 13}, {5, 3, 27, 14}, {2, 1, 27, 14},
+    4, 30, 1, " View local-area network servers", 68, view_items};
+constexpr Menu message_menu{
+    " Message ", {11, 1, 24, 1}, {10, 2, 24, 8}, {10, 2, 26, 8}, {12, 3, 26, 9}, {10, 1, 29, 9},
+    11, 30, 9, " Send a message", 57, message_items};
+constexpr Menu config_menu{
+    " Config ", {20, 1, 28, 1}, {19, 2, 39, 12}, {19, 2, 42, 12}, {21, 3, 41, 13}, {19, 1, 42, 13},
+    20, 50, 1, " Log on to the local-area network", 61, config_items};
+constexpr Menu status_menu{
+    " Status ", {30, 1, 40, 1}, {29, 2, 58, 12}, {29, 2, 65, 18}, {31, 3, 60, 13}, {28, 1, 65, 13},
+    30, 64, 9, " Check the status of shared devices", 61, status_items};
+constexpr Menu accounts_menu{
+    " Accounts ", {39, 1, 56, 1}, {38, 2, 61, 6}, {38, 2, 62, 18}, {40, 3, 63, 7}, {37, 1, 63, 13},
+    39, 61, 9, " Manage user and group accounts", 66, accounts_items};
 
 constexpr int interior_width(const Menu& m) { return m.box.r - m.box.l - 1; }
 
 constexpr bool fits(const Menu& m) {
     if (static_cast<int>(m.items.size()) != m.box.b - m.box.t - 1) return false;
     for (const MenuItem& item : m.items) {
-        if (static_cast<int>(item.text.size()) + 1 > interior_width(m)) return false;
+        if (static_cast<int>(std::max(item.text.size(), item.bar_name.size())) + 1 > interior_width(m)) return false;
         if (!item.text.empty() && (item.hot < 0 || item.hot >= static_cast<int>(item.text.size()))) return false;
     }
-    return m.box_window.r > m.box.r && static_cast<int>(m.status.size()) <= m.status_width && m.status_width < 80;
+    return m.box_window.r > m.box.r && m.bar_r - m.bar_l + 1 > interior_width(m) && static_cast<int>(m.status.size()) <= m.status_width && m.status_width < 80;
 }
 static_assert(fits(view_menu) && fits(message_menu) && fits(config_menu) && fits(status_menu) && fits(accounts_menu));
 
@@ -211,19 +217,20 @@ const MenuItem& item_at(const Menu& m, int row) { return m.items[static_cast<std
 
 // The bar covers the interior with the item's text after one blank; an
 // item it has passed is written again the same way in the box colours.
-void draw_bar(const Menu& m, int n, int fg, int bg) {
+void draw_item(const Menu& m, int n, bool under_bar) {
     const int row = item_row(m, n);
     const MenuItem& item = item_at(m, row);
     const std::string text = padded(std::string(" ").append(item.bar_name.empty() ? item.text : item.bar_name),
                                     item.bar_width > 0 ? item.bar_width : interior_width(m));
-    draw_highlight({{m.bar_l, row, m.bar_r, row}, fg, bg, text, !item.parks_on_second && bg == bar_bg, item.hot + 1,
-                    hot_key_fg});
-    if (item.parks_on_second && bg == bar_bg) console_goto(2, 1);
+    const bool park_on_last = under_bar && !item.parks_on_second;
+    draw_highlight({{m.bar_l, row, m.bar_r, row}, under_bar ? m.bar_fg : box_fg, under_bar ? bar_bg : box_bg, text,
+                    park_on_last, item.hot + 1, hot_key_fg});
+    if (under_bar && item.parks_on_second) console_goto(2, 1);
 }
 
 void bar_step(const Menu& m, int from, int to) {
-    if (from > 0) draw_bar(m, from, box_fg, box_bg);
-    draw_bar(m, to, m.bar_fg, bar_bg);
+    if (from > 0) draw_item(m, from, false);
+    draw_item(m, to, true);
 }
 
 void pause(int ms) {
