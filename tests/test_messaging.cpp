@@ -38,10 +38,8 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(host.sleep_total() - setup_pauses, 1000 + 30 * 200);
 
     const kav::Frame& dialog = hold(host, 1);
-    EXPECT_EQ(text(dialog, 5, 6, 74),
-              "┌───────────────────────── Send a Message ──────────────────────────┐");
-    EXPECT_EQ(text(dialog, 7, 7, 73),
-              "    To:  ( ) Name [··········································]     ");
+    EXPECT_EQ(text(dialog, 5, 6, 74), "┌───────────────────────── Send a Message ──────────────────────────┐");
+    EXPECT_EQ(text(dialog, 7, 7, 73), "    To:  ( ) Name [··········································]     ");
     EXPECT_EQ(text(dialog, 11, 9, 67), "Send:  (*) Message text (type your message and press ENTER)");
     EXPECT_EQ(text(dialog, 12, 19, 68), "[················································]");
     EXPECT_EQ(text(dialog, 13, 16, 68), "( ) Contents of file [*.*···························]");

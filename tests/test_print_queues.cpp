@@ -53,14 +53,12 @@ TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
     EXPECT_EQ(text(queues, 6, 2, 78),
               "┌────────────────────── Print Queues for \\\\MARKETING1 ──────────────────────┐");
     EXPECT_EQ(text(queues, 7, 7, 59), "Name                      Job #    Size        Status");
-    EXPECT_EQ(text(queues, 9, 5, 75),
-              "│ LASERJET   QUEUE( 2 Jobs )                     * Queue Active *     ↑");
+    EXPECT_EQ(text(queues, 9, 5, 75), "│ LASERJET   QUEUE( 2 Jobs )                     * Queue Active *     ↑");
     EXPECT_EQ(text(queues, 11, 6, 75), "    SANVIK                    2   100674         Waiting             ▒");
     EXPECT_EQ(text(queues, 13, 36, 45), "1     9087");
     EXPECT_EQ(text(queues, 16, 74, 76), " ↓ ");
     EXPECT_EQ(attrs(queues, 10, 5, 76), attr_run(0x17, 71) + "30");
-    EXPECT_EQ(text(queues, 19, 3, 77),
-              "  <Hold>  <Release>  <Restart>  <Zoom>  <Delete>  <Purge>        < Done >  ");
+    EXPECT_EQ(text(queues, 19, 3, 77), "  <Hold>  <Release>  <Restart>  <Zoom>  <Delete>  <Purge>        < Done >  ");
     EXPECT_EQ(attrs(queues, 19, 3, 77), attr_run(0x30, 75));
     EXPECT_EQ(text(queues, 20, 2, 2) + text(queues, 20, 78, 78), "└┘");
     EXPECT_EQ(backgrounds(queues, 21, 8, 60), std::string(53, '0'));

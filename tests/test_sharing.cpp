@@ -55,18 +55,15 @@ TEST_F(Sharing, SharingDialogsNestAndCloseWithoutTrace) {
     EXPECT_EQ(host.hold_seconds_total(), 4 + 7 + 3 + 5 + 1 + 3 + 5 + 1);
 
     const kav::Frame& sharing = hold(host, 1);
-    EXPECT_EQ(text(sharing, 6, 3, 77),
-              "┌─────────── Resources This Server Is Sharing With the Network ───────────┐");
+    EXPECT_EQ(text(sharing, 6, 3, 77), "┌─────────── Resources This Server Is Sharing With the Network ───────────┐");
     EXPECT_EQ(text(sharing, 8, 9, 56), "Sharename    Device or path     Type      Remark");
-    EXPECT_EQ(text(sharing, 10, 7, 74),
-              "│ A$           A:\\                 Disk     Default Share for I... ↑");
+    EXPECT_EQ(text(sharing, 10, 7, 74), "│ A$           A:\\                 Disk     Default Share for I... ↑");
     EXPECT_EQ(attrs(sharing, 10, 8, 73), attr_run(0x71, 65) + "17");
     EXPECT_EQ(text(sharing, 11, 8, 62), " ADMIN$       C:\\QORVEL           Disk     Remote Admin");
     EXPECT_EQ(attrs(sharing, 11, 8, 73), attr_run(0x17, 66));
     EXPECT_EQ(text(sharing, 15, 8, 22), " D$           D");
     EXPECT_EQ(text(sharing, 17, 27, 47), "[ ] Pause all sharing");
-    EXPECT_EQ(text(sharing, 19, 4, 76),
-              "   < Add Share >  < Zoom >   < Delete >                        < Done >  ");
+    EXPECT_EQ(text(sharing, 19, 4, 76), "   < Add Share >  < Zoom >   < Delete >                        < Done >  ");
     EXPECT_EQ(attrs(sharing, 19, 4, 76), attr_run(0x30, 73));
 
     // The caption comes and goes without touching the dialog; the highlight
@@ -145,20 +142,17 @@ TEST_F(Sharing, EditFilePermissionHasNoShadowAndLeavesNoTrace) {
     EXPECT_EQ(host.sleep_total(), setup_pauses);
 
     const kav::Frame& dialog = hold(host, 1);
-    EXPECT_EQ(text(dialog, 6, 2, 78),
-              "┌────────────────────────── Edit File Permission ───────────────────────────┐");
+    EXPECT_EQ(text(dialog, 6, 2, 78), "┌────────────────────────── Edit File Permission ───────────────────────────┐");
     EXPECT_EQ(text(dialog, 7, 34, 46), "C:\\APPS\\LEDGR");
     EXPECT_EQ(text(dialog, 10, 9, 75), "(*) Set explicit permissions    [ ] Copy permissions to descendants");
     EXPECT_EQ(text(dialog, 12, 6, 66), "Permitted                       (*) R           Not permitted");
-    EXPECT_EQ(text(dialog, 14, 4, 76),
-              "│ ADMIN:RWCDAP                 ↑  ( ) C         │ SANVIKE               ↑");
+    EXPECT_EQ(text(dialog, 14, 4, 76), "│ ADMIN:RWCDAP                 ↑  ( ) C         │ SANVIKE               ↑");
     EXPECT_EQ(attrs(dialog, 14, 53, 75), attr_run(0x71, 23));
     EXPECT_EQ(attrs(dialog, 14, 5, 34), attr_run(0x17, 30));
     EXPECT_EQ(text(dialog, 17, 52, 60), "│ PELK   ");
     EXPECT_EQ(text(dialog, 19, 38, 48), " [········]");
     EXPECT_EQ(text(dialog, 21, 38, 50), "< <- Move   >");
-    EXPECT_EQ(text(dialog, 23, 3, 77),
-              "   < Clear permissions >                               <  OK  >  <Cancel>  ");
+    EXPECT_EQ(text(dialog, 23, 3, 77), "   < Clear permissions >                               <  OK  >  <Cancel>  ");
     EXPECT_EQ(text(dialog, 24, 2, 2) + text(dialog, 24, 78, 78), "└┘");
     // No shadow: rows 1-5, column 1, columns 79-80 and the status line stay.
     EXPECT_EQ(region(dialog.cells, {1, 1, 80, 5}), before_region({1, 1, 80, 5}));
@@ -225,8 +219,7 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
         int seconds;
     };
     const Hold expected[] = {
-        {"play_sharing_chapter", 1},
-        {"show_shared_resources", 4},     {"show_shared_resources", 7},
+        {"play_sharing_chapter", 1},      {"show_shared_resources", 4},     {"show_shared_resources", 7},
         {"show_share_type_choice", 3},    {"show_share_type_choice", 5},    {"show_share_type_choice", 1},
         {"show_share_disk_resource", 3},  {"show_share_disk_resource", 5},  {"show_share_disk_resource", 1},
         {"show_edit_file_permission", 3}, {"show_edit_file_permission", 7}, {"show_edit_file_permission", 3},

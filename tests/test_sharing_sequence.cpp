@@ -26,10 +26,10 @@ protected:
 
     static bool is_ours(std::string_view routine) {
         constexpr std::string_view routines[] = {
-            "play_sharing_chapter",      "show_shared_resources",  "show_share_type_choice",
-            "show_share_disk_resource",  "show_edit_file_permission", "close_shared_resources",
-            "show_print_queue_servers",  "show_print_queues",      "show_send_a_message",
-            "show_load_configuration",   "play_storyboard_pass",
+            "play_sharing_chapter",     "show_shared_resources",     "show_share_type_choice",
+            "show_share_disk_resource", "show_edit_file_permission", "close_shared_resources",
+            "show_print_queue_servers", "show_print_queues",         "show_send_a_message",
+            "show_load_configuration",  "play_storyboard_pass",
         };
         for (std::string_view r : routines)
             if (r == routine) return true;
@@ -51,18 +51,12 @@ TEST_F(SharingSequence, StepsFourToTwelveHoldAndPauseAsTheStoryboardSays) {
         int seconds;
     };
     const Step steps[] = {
-        {"play_sharing_chapter", 1, 1},
-        {"show_shared_resources", 2, 11},
-        {"show_share_type_choice", 3, 9},
-        {"show_share_disk_resource", 3, 9},
-        {"show_edit_file_permission", 4, 14},
-        {"close_shared_resources", 2, 2},
-        {"play_sharing_chapter", 1, 3},
-        {"show_print_queue_servers", 2, 9},
-        {"show_print_queues", 2, 10},
-        {"play_storyboard_pass", 1, 3},  // step 7
-        {"show_send_a_message", 6, 24},
-        {"show_load_configuration", 2, 9},
+        {"play_sharing_chapter", 1, 1},       {"show_shared_resources", 2, 11},
+        {"show_share_type_choice", 3, 9},     {"show_share_disk_resource", 3, 9},
+        {"show_edit_file_permission", 4, 14}, {"close_shared_resources", 2, 2},
+        {"play_sharing_chapter", 1, 3},       {"show_print_queue_servers", 2, 9},
+        {"show_print_queues", 2, 10},         {"play_storyboard_pass", 1, 3},  // step 7
+        {"show_send_a_message", 6, 24},       {"show_load_configuration", 2, 9},
         {"play_storyboard_pass", 1, 3},  // step 12
     };
     std::size_t k = 0;

@@ -105,12 +105,9 @@ constexpr Highlight done_highlight{{67, 19, 75, 19}, 15, 9, "< Done >"};
 constexpr Dialog share_type_dialog{{16, 7, 52, 16}, "What would you like to share?", true};
 
 constexpr DialogText share_type_texts[] = {
-    {25, 9, "(*) Disk directory"},
-    {25, 10, "( ) Spooled printer"},
-    {25, 11, "( ) Comm device"},
-    {25, 12, "( ) Admin share"},
-    {32, 15, "<  OK  >"},
-    {42, 15, "<Cancel>"},
+    {25, 9, "(*) Disk directory"}, {25, 10, "( ) Spooled printer"},
+    {25, 11, "( ) Comm device"},   {25, 12, "( ) Admin share"},
+    {32, 15, "<  OK  >"},          {42, 15, "<Cancel>"},
 };
 
 constexpr Highlight share_type_ok_highlight{{32, 15, 40, 15}, 15, 1, "<  OK  >"};
@@ -135,11 +132,10 @@ constexpr DialogText share_disk_texts[] = {
 // The Permissions group box; its top row, with the title, is one of the texts.
 constexpr kav::Rect permissions_group{48, 13, 70, 21};
 
-// Greyed out: a share's permissions are set in their own dialog.
+// Greyed out, as items that cannot be chosen in this dialog.
 constexpr DialogText permission_items[] = {
-    {49, 14, "[X] Read"},   {49, 15, "[X] Write"},          {49, 16, "[X] Create"},
-    {49, 17, "[X] Execute"}, {49, 18, "[X] Delete"},       {49, 19, "[X] Set Attributes"},
-    {49, 20, "[X] Admin only"},
+    {49, 14, "[X] Read"},   {49, 15, "[X] Write"},          {49, 16, "[X] Create"},     {49, 17, "[X] Execute"},
+    {49, 18, "[X] Delete"}, {49, 19, "[X] Set Attributes"}, {49, 20, "[X] Admin only"},
 };
 
 constexpr std::string_view drive_rows[] = {
@@ -198,7 +194,10 @@ constexpr DialogText permission_texts[] = {
 
 constexpr std::string_view permitted_rows[] = {" ADMIN:RWCDAP", " KORV:R"};
 constexpr std::string_view not_permitted_rows[] = {
-    " SANVIKE               ", " TULM", " HOLVEN", " PELK",
+    " SANVIKE               ",
+    " TULM",
+    " HOLVEN",
+    " PELK",
 };
 
 constexpr ListRows permitted_list{{4, 13, 35, 19}, permitted_rows, false};

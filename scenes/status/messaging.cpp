@@ -100,14 +100,14 @@ constexpr PopupLine popup_lines[] = {
 };
 
 namespace double_line {
-constexpr int top_left = 201;       // ╔
-constexpr int top_right = 187;      // ╗
-constexpr int bottom_left = 200;    // ╚
-constexpr int bottom_right = 188;   // ╝
-constexpr int horizontal = 205;     // ═
-constexpr int vertical = 186;       // ║
-constexpr int tee_right = 199;      // ╟
-constexpr int tee_left = 182;       // ╢
+constexpr int top_left = 201;           // ╔
+constexpr int top_right = 187;          // ╗
+constexpr int bottom_left = 200;        // ╚
+constexpr int bottom_right = 188;       // ╝
+constexpr int horizontal = 205;         // ═
+constexpr int vertical = 186;           // ║
+constexpr int tee_right = 199;          // ╟
+constexpr int tee_left = 182;           // ╢
 constexpr int single_horizontal = 196;  // ─
 }  // namespace double_line
 
