@@ -13,7 +13,7 @@ void print_dialog_texts(const kav::Rect& box, std::span<const DialogText> texts)
         console_goto(t.x - box.l, t.y - box.t);
         console_print("%s", t.text);
         draw_field_dots(t.dots);
-        console_print("%s", t.tail);
+        console_print("%s", t.after);
     }
 }
 

@@ -15,7 +15,7 @@ struct DialogText {
     int y;
     std::string_view text;
     int dots = 0;
-    std::string_view tail = {};
+    std::string_view after = {};
 };
 
 // Prints the texts in the current colours into the interior of the dialog
