@@ -1,6 +1,5 @@
 #include "scenes/browse/print_queues.hpp"
 
-#include <span>
 #include <string_view>
 
 #include "console/console.hpp"

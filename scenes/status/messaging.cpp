@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
@@ -100,15 +101,14 @@ constexpr PopupLine popup_lines[] = {
 };
 
 namespace double_line {
-constexpr int top_left = 201;           // ╔
-constexpr int top_right = 187;          // ╗
-constexpr int bottom_left = 200;        // ╚
-constexpr int bottom_right = 188;       // ╝
-constexpr int horizontal = 205;         // ═
-constexpr int vertical = 186;           // ║
-constexpr int tee_right = 199;          // ╟
-constexpr int tee_left = 182;           // ╢
-constexpr int single_horizontal = 196;  // ─
+constexpr int top_left = 201;      // ╔
+constexpr int top_right = 187;     // ╗
+constexpr int bottom_left = 200;   // ╚
+constexpr int bottom_right = 188;  // ╝
+constexpr int horizontal = 205;    // ═
+constexpr int vertical = 186;      // ║
+constexpr int tee_right = 199;     // ╟
+constexpr int tee_left = 182;      // ╢
 }  // namespace double_line
 
 std::string run(int code, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(code)); }
@@ -200,7 +200,7 @@ void show_message_popup() {
     console_print("%c%s%c\n", top_left, run(horizontal, popup_width), top_right);
     for (int row = popup_box.t + 1; row < popup_box.b; ++row) {
         if (row == popup_separator_row)
-            console_print("%c%s%c\n", tee_right, run(single_horizontal, popup_width), tee_left);
+            console_print("%c%s%c\n", tee_right, run(glyph::horizontal, popup_width), tee_left);
         else
             console_print("%c%s%c\n", vertical, popup_text(row), vertical);
     }
