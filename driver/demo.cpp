@@ -10,7 +10,9 @@
 #include "scenes/desktop/desktop_tour.hpp"
 #include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
+#include "scenes/status/audit.hpp"
 #include "scenes/status/messaging.hpp"
+#include "scenes/status/statistics.hpp"
 
 namespace kav {
 
@@ -78,8 +80,8 @@ void play_storyboard_pass() {
     play_config_menu_to_load_profile();
     show_load_configuration();
     hold_screen(3);
-    // chapter d: network statistics
-    // chapter e: audit trail, error log and user accounts
+    play_statistics_chapter();
+    play_audit_chapter();
     play_scheduled_tasks_chapter();
     play_remote_run_chapter();
     show_closing_screen();
