@@ -5,6 +5,7 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 
@@ -13,16 +14,6 @@ namespace {
 constexpr int dialog_bg = 3;
 constexpr int dialog_fg = 0;
 constexpr int button_pause_ms = 500;
-
-// A dialog text at an absolute position; a field's dots and its closing
-// text follow the text directly.
-struct DialogText {
-    int x;
-    int y;
-    std::string_view text;
-    int dots = 0;
-    std::string_view after = {};
-};
 
 struct BrowseDialog {
     kav::Rect frame;
@@ -99,13 +90,7 @@ constexpr Highlight in_use_done_pressed = {{66, 19, 74, 19}, pressed_fg, pressed
 void draw_browse_dialog(const BrowseDialog& d) {
     const kav::Rect& f = d.frame;
     draw_dialog_frame(f.l, f.t, f.r, f.b, dialog_bg, dialog_fg, d.title);
-    for (const DialogText& t : d.texts) {
-        // The frame leaves its interior active, one column and row in.
-        console_goto(t.x - f.l, t.y - f.t);
-        console_print("%s", t.text);
-        draw_field_dots(t.dots);
-        console_print("%s", t.after);
-    }
+    print_dialog_texts(f, d.texts);
     draw_hand_list(d.list);
 }
 

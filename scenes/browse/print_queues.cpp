@@ -7,7 +7,7 @@
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
-#include "kit/typing.hpp"
+#include "kit/dialog_text.hpp"
 
 namespace {
 

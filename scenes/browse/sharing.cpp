@@ -10,6 +10,7 @@
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/typing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
