@@ -8,11 +8,12 @@
 #include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
+using namespace look;
+
 constexpr int button_pause_ms = 500;
 
 struct BrowseDialog {
@@ -76,8 +77,6 @@ constexpr BrowseDialog resources_in_use = {{3, 6, 75, 20},
 // Pressed buttons are light grey on background 9, which the console takes
 // as blue. A one-row window a column wider than the text keeps the writer
 // from wrapping, so the parking backspace stays on the text's row.
-constexpr int pressed_fg = 7;
-constexpr int pressed_bg = 9;
 
 constexpr Highlight marketing1_selected = {
     {8, 11, 70, 11}, 1, 7, " MARKETING1       This server is located on the fourth floor  ", true};

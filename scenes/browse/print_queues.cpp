@@ -4,16 +4,15 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
-#include "kit/dialog_text.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
-constexpr int list_fg = 7;
+using namespace look;
 
 // The first dialog and its shadow stand in rows 6-21; the snapshot reaches
 // the status line, though only rows 5-24 are put back.

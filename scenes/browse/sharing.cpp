@@ -6,21 +6,20 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
-#include "kit/dialog_text.hpp"
 #include "kit/typing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
+using namespace look;
+
 constexpr int disabled_fg = 8;
-constexpr int list_fg = 7;
-constexpr int list_bg = 1;
 constexpr int selected_fg = 1;
 constexpr int selected_bg = 7;
 

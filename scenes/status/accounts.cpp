@@ -9,18 +9,13 @@
 #include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
-constexpr int list_fg = 7;
-constexpr int list_bg = 1;
-constexpr int pressed_fg = 7;
-// Taken modulo 8 by the console: blue.
-constexpr int pressed_bg = 9;
+using namespace look;
 
 // One entry field of the Add User Account dialog: its label and bracket,
 // what it holds already, dots for the rest, the closing bracket, and the

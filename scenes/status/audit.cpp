@@ -10,14 +10,14 @@
 #include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/accounts.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
+using namespace look;
 
 struct Narration {
     void (*caption)();

@@ -6,18 +6,18 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
-#include "kit/dialog_text.hpp"
 #include "kit/typing.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
-constexpr int list_fg = 7;
+using namespace look;
+
 constexpr int popup_fg = 7;
 constexpr int popup_bg = 1;
 constexpr int bell = 7;
