@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scenes/status/messaging.hpp"
-#include "test_sharing_support.hpp"
+#include "support/admin_screen.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "scenes/browse/print_queues.hpp"
-#include "test_sharing_support.hpp"
+#include "support/admin_screen.hpp"
 
 namespace {
 

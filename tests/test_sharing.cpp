@@ -5,7 +5,7 @@
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
 #include "scenes/browse/sharing.hpp"
-#include "test_sharing_support.hpp"
+#include "support/admin_screen.hpp"
 
 namespace {
 
