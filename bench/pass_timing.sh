@@ -27,9 +27,9 @@ closing_text="This completes the Kestrovanne demo."
 fast_poll=0.005
 slow_poll=0.5
 
-socket="kav-timing-$$"
 dir=$(mktemp -d)
-pane() { tmux -L "$socket" -f /dev/null "$@"; }
+# The server's socket lives in the run's own directory.
+pane() { tmux -S "$dir/tmux.sock" -f /dev/null "$@"; }
 cleanup() {
     pane kill-server >/dev/null 2>&1
     rm -rf "$dir"

@@ -33,25 +33,23 @@ resize 80 25
 wait_for_frame $selector_hold "a row back at hold $selector_hold"
 expect_one_space_one_hold $selector_hold "a row back at hold $selector_hold"
 
-go_to_hold $animated_hold $((selector_hold + 1))
-go_into_animation_after $animated_hold
-resize 79 25
-expect_notice 79 25
-# The animation plays on unseen to its hold; enlarged, the pane shows that.
-sleep 2
-resize 80 25
-wait_for_frame $((animated_hold + 1)) "enlarged after an animation"
-expect_frame_stays $((animated_hold + 1)) "enlarged after an animation"
-expect_one_space_one_hold $((animated_hold + 1)) "enlarged after an animation"
+# Made smaller in the animation after hold K, which plays on unseen to its
+# hold; enlarged, the pane shows that hold.
+shrink_in_animation_after() {  # K, cols, rows, what
+    go_into_animation_after "$1"
+    resize "$2" "$3"
+    expect_notice "$2" "$3"
+    sleep 2
+    resize 80 25
+    wait_for_frame $(($1 + 1)) "$4"
+    expect_frame_stays $(($1 + 1)) "$4"
+    expect_one_space_one_hold $(($1 + 1)) "$4"
+}
 
+go_to_hold $animated_hold $((selector_hold + 1))
+shrink_in_animation_after $animated_hold 79 25 "enlarged after an animation"
 go_to_hold $admin_animated_hold $((animated_hold + 2))
-go_into_animation_after $admin_animated_hold
-resize 80 20
-expect_notice 80 20
-sleep 1.5
-resize 80 25
-wait_for_frame $((admin_animated_hold + 1)) "enlarged over the administrator's screen"
-expect_one_space_one_hold $((admin_animated_hold + 1)) "enlarged over the administrator's screen"
+shrink_in_animation_after $admin_animated_hold 80 20 "enlarged over the administrator's screen"
 
 send_keys q
 expect_ended_cleanly 1 "quit after resizing"
