@@ -146,7 +146,7 @@ private:
 void print_table(const Counter& c, int pass) {
     const PassShape& s = c.shape(pass);
     std::printf("Rolling pass %d: nominal length %.3f s (holds %.0f s, pauses %.3f s), "
-                "%ld presentations (%ld changed the screen), %ld changed cells, "
+                "%ld presentations (%ld changed a cell or the cursor), %ld changed cells, "
                 "lower bound %ld bytes (the changed cells' UTF-8).\n\n",
                 pass, static_cast<double>(s.length) / 1000, static_cast<double>(s.hold_ms) / 1000,
                 static_cast<double>(s.length - s.hold_ms) / 1000, s.presentations, s.changed_frames,
