@@ -192,6 +192,19 @@ GlyphTable glyph_table(const GlyphSet& set, bool line_drawing) {
     return t;
 }
 
+std::string restore_sequence(const TerminalCaps& caps) {
+    constexpr std::string_view end_frame_and_colours = "\x1b[?2026l\x1b[0m";
+    constexpr std::string_view show_cursor = "\x1b[?25h";
+    static_assert(end_frame_and_colours.size() + line_drawing_off.size() + linux_palette_reset.size() +
+                      show_cursor.size() <=
+                  max_restore_sequence);
+    std::string out(end_frame_and_colours);
+    if (!caps.glyphs.utf8) out += line_drawing_off;
+    if (caps.linux_palette) out += linux_palette_reset;
+    out += show_cursor;
+    return out;
+}
+
 std::string size_notice(int cols, int rows) {
     return "kavtor needs a terminal of at least " + std::to_string(screen_width) + " x " +
            std::to_string(screen_height) + "; this one is " + std::to_string(cols) + " x " +

@@ -48,6 +48,12 @@ using GlyphTable = std::array<GlyphOut, 256>;
 // not UTF-8 too, for text that is written without the renderer.
 [[nodiscard]] GlyphTable glyph_table(const GlyphSet& set, bool line_drawing = true);
 
+// What puts the terminal back on every way out: ends a frame left half sent,
+// resets the colours, the G0 set and the Linux console's palette where they
+// were changed, and shows the cursor. At most max_restore_sequence bytes.
+[[nodiscard]] std::string restore_sequence(const TerminalCaps& caps);
+inline constexpr std::size_t max_restore_sequence = 32;
+
 // The line shown instead of the screen while the terminal is too small for it.
 [[nodiscard]] std::string size_notice(int cols, int rows);
 

@@ -29,12 +29,6 @@ namespace {
 constexpr Millis forever = std::numeric_limits<Millis>::max();
 constexpr std::size_t read_chunk = 256;
 
-// Written on every way out once the screen was taken: end a frame left half
-// sent, reset colours, show the cursor; then what the terminal's capabilities
-// add (restore_bytes_for).
-constexpr std::string_view restore_start = "\x1b[?2026l\x1b[0m";
-constexpr std::string_view restore_end = "\x1b[?25h";
-constexpr std::size_t max_restore_size = 32;
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
 constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
 constexpr std::string_view show_cursor = "\x1b[?25h";
@@ -50,8 +44,9 @@ struct SignalShared {
     int wake_write = -1;
     termios saved{};
     termios raw{};
-    // The restore bytes; set before the screen is taken, read by the handlers.
-    std::array<char, max_restore_size> restore{};
+    // Written on every way out once the screen was taken (restore_sequence);
+    // set before the screen is taken, so the handlers can read it.
+    std::array<char, max_restore_sequence> restore{};
     std::size_t restore_size = 0;
     std::atomic<bool> raw_wanted{false};    // the host reads keys: raw input whenever in the foreground
     std::atomic<bool> raw_active{false};    // raw input is what the terminal has now
@@ -280,16 +275,6 @@ void append_teletype(std::string& out, const GlyphTable& glyphs, std::uint8_t by
     }
 }
 
-// Besides modes and colours, the way out puts back what the capabilities
-// changed: the line-drawing set and the Linux console's palette.
-std::string restore_bytes_for(const TerminalCaps& caps) {
-    std::string out(restore_start);
-    if (!caps.glyphs.utf8) out += line_drawing_off;
-    if (caps.linux_palette) out += linux_palette_reset;
-    out += restore_end;
-    return out;
-}
-
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open() {
@@ -313,7 +298,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open() {
     EnvFacts env = env_facts_from_environment();
     TerminfoFacts terminfo = terminfo_facts(env.term);
     const TerminalCaps caps = decide_caps(env, terminfo);
-    const std::string restore = restore_bytes_for(caps);
+    const std::string restore = restore_sequence(caps);
     std::copy(restore.begin(), restore.end(), g_shared.restore.begin());
     g_shared.restore_size = restore.size();
     return std::unique_ptr<TerminalHost>(

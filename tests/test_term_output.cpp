@@ -379,6 +379,14 @@ TEST(TermRenderer, LinuxConsolePaletteWithEveryClear) {
     EXPECT_EQ(TermRenderer(ColourMode::ansi16).clear().find("\x1b]"), std::string::npos);
 }
 
+TEST(TermRenderer, RestoreSequencePutsBackWhatTheCapabilitiesChanged) {
+    EXPECT_EQ(printable(kav::restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
+    EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}))),
+              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b[?25h"));
+    EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}, ColourMode::linux16, true))),
+              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b]R\x1b[?25h"));
+}
+
 TEST(TermRenderer, ResizeRepaintsEverything) {
     CellGrid g = blank_grid();
     g[cell_index(3, 3)] = {'k', 0x1F};
