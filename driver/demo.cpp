@@ -3,9 +3,16 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
+#include "scenes/browse/login_chapter.hpp"
+#include "scenes/browse/print_queues.hpp"
+#include "scenes/browse/sharing.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
 #include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
+#include "scenes/status/audit.hpp"
+#include "scenes/status/messaging.hpp"
+#include "scenes/status/statistics.hpp"
 
 namespace kav {
 
@@ -61,11 +68,20 @@ void show_closing_screen() {
 // One pass of the storyboard: the chapters in order, then the closing screen.
 void play_storyboard_pass() {
     play_desktop_tour();
-    // chapter b: login and the administrator's menus
-    // chapter c: resource sharing and permissions
-    // print queues; message and profile
-    // chapter d: network statistics
-    // chapter e: audit trail, error log and user accounts
+    play_login_and_admin_chapter();
+    play_sharing_chapter();
+    play_view_menu_to_print_queues();
+    show_print_queue_servers();
+    console_window(1, 1, 80, 25);
+    console_goto(80, 25);  // parked in the administrator screen's bottom-right cell
+    hold_screen(3);
+    play_message_menu_to_send();
+    show_send_a_message();
+    play_config_menu_to_load_profile();
+    show_load_configuration();
+    hold_screen(3);
+    play_statistics_chapter();
+    play_audit_chapter();
     play_scheduled_tasks_chapter();
     play_remote_run_chapter();
     show_closing_screen();
