@@ -139,9 +139,15 @@ private:
 
     void step(unsigned char b) {
         switch (state_) {
-            case State::ground: ground(b); return;
-            case State::esc: in_esc(b); return;
-            case State::csi: in_csi(b); return;
+            case State::ground:
+                ground(b);
+                return;
+            case State::esc:
+                in_esc(b);
+                return;
+            case State::csi:
+                in_csi(b);
+                return;
             case State::designate:
                 g0_line_drawing_ = b == '0';
                 state_ = State::ground;
@@ -169,7 +175,9 @@ private:
                 if (b == '\a') state_ = State::ground;
                 if (b == 0x1B) state_ = State::osc_esc;
                 return;
-            case State::osc_esc: state_ = b == '\\' ? State::ground : State::osc; return;
+            case State::osc_esc:
+                state_ = b == '\\' ? State::ground : State::osc;
+                return;
         }
     }
 
@@ -195,10 +203,19 @@ private:
             return;
         }
         switch (b) {
-            case '\r': x_ = 0; pending_wrap_ = false; break;
-            case '\n': line_feed(); break;
-            case '\b': if (x_ > 0) --x_; pending_wrap_ = false; break;
-            default: break;
+            case '\r':
+                x_ = 0;
+                pending_wrap_ = false;
+                break;
+            case '\n':
+                line_feed();
+                break;
+            case '\b':
+                if (x_ > 0) --x_;
+                pending_wrap_ = false;
+                break;
+            default:
+                break;
         }
     }
 
@@ -246,12 +263,24 @@ private:
                 y_ = std::min(arg(0, 1), rows) - 1;
                 x_ = std::min(arg(1, 1), cols) - 1;
                 break;
-            case 'A': y_ = std::max(y_ - arg(0, 1), 0); break;
-            case 'B': y_ = std::min(y_ + arg(0, 1), rows - 1); break;
-            case 'C': x_ = std::min(x_ + arg(0, 1), cols - 1); break;
-            case 'D': x_ = std::max(x_ - arg(0, 1), 0); break;
-            case 'G': x_ = std::min(arg(0, 1), cols) - 1; break;
-            case 'd': y_ = std::min(arg(0, 1), rows) - 1; break;
+            case 'A':
+                y_ = std::max(y_ - arg(0, 1), 0);
+                break;
+            case 'B':
+                y_ = std::min(y_ + arg(0, 1), rows - 1);
+                break;
+            case 'C':
+                x_ = std::min(x_ + arg(0, 1), cols - 1);
+                break;
+            case 'D':
+                x_ = std::max(x_ - arg(0, 1), 0);
+                break;
+            case 'G':
+                x_ = std::min(arg(0, 1), cols) - 1;
+                break;
+            case 'd':
+                y_ = std::min(arg(0, 1), rows) - 1;
+                break;
             case 'J':
                 if (p[0] == 2)
                     for (auto& row : grid_) row.fill(U' ');
@@ -263,7 +292,8 @@ private:
             case 'n':
                 if (p[0] == 6) answer_query();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -341,12 +371,15 @@ std::string unescape(std::string_view s) {
             continue;
         }
         const char c = s[++k];
-        if (c == 'r') out += '\r';
-        else if (c == 'e') out += '\x1b';
+        if (c == 'r')
+            out += '\r';
+        else if (c == 'e')
+            out += '\x1b';
         else if (c == 'x' && k + 2 < s.size()) {
             out += static_cast<char>(std::strtol(std::string(s.substr(k + 1, 2)).c_str(), nullptr, 16));
             k += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -356,8 +389,12 @@ int signal_named(std::string_view name) {
         std::string_view name;
         int sig;
     };
-    constexpr std::array<Named, 7> names = {{{"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP},
-                                             {"QUIT", SIGQUIT}, {"TSTP", SIGTSTP}, {"CONT", SIGCONT},
+    constexpr std::array<Named, 7> names = {{{"TERM", SIGTERM},
+                                             {"INT", SIGINT},
+                                             {"HUP", SIGHUP},
+                                             {"QUIT", SIGQUIT},
+                                             {"TSTP", SIGTSTP},
+                                             {"CONT", SIGCONT},
                                              {"KILL", SIGKILL}}};
     for (const Named& n : names)
         if (n.name == name) return n.sig;
@@ -366,15 +403,24 @@ int signal_named(std::string_view name) {
 
 const char* name_of_signal(int sig) {
     switch (sig) {
-        case SIGTERM: return "TERM";
-        case SIGINT: return "INT";
-        case SIGHUP: return "HUP";
-        case SIGQUIT: return "QUIT";
-        case SIGKILL: return "KILL";
-        case SIGSEGV: return "SEGV";
-        case SIGABRT: return "ABRT";
-        case SIGPIPE: return "PIPE";
-        default: return "OTHER";
+        case SIGTERM:
+            return "TERM";
+        case SIGINT:
+            return "INT";
+        case SIGHUP:
+            return "HUP";
+        case SIGQUIT:
+            return "QUIT";
+        case SIGKILL:
+            return "KILL";
+        case SIGSEGV:
+            return "SEGV";
+        case SIGABRT:
+            return "ABRT";
+        case SIGPIPE:
+            return "PIPE";
+        default:
+            return "OTHER";
     }
 }
 
@@ -410,8 +456,7 @@ int main(int argc, char** argv) {
         }
     }
     if (k + 1 >= argc) {
-        std::fputs("usage: kav_compat_pty [--wide] [--silent] STEP... -- PROGRAM [ARG...]\n",
-                   stderr);
+        std::fputs("usage: kav_compat_pty [--wide] [--silent] STEP... -- PROGRAM [ARG...]\n", stderr);
         return 2;
     }
     char** program = argv + k + 1;
