@@ -41,6 +41,7 @@ constexpr std::string_view csi = "\x1b[";
 // Reset attributes, home, erase the display: erased cells take the terminal's
 // default colours, never a stale background.
 constexpr std::string_view clear_sequence = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view show_cursor = "\x1b[?25h";
 
 constexpr int colours_needed_for_256 = 256;
 
@@ -171,6 +172,8 @@ std::string TermRenderer::clear() {
     cursor_y_ = 1;
     return std::string(clear_sequence);
 }
+
+std::string TermRenderer::take_screen() { return clear() + std::string(show_cursor); }
 
 void TermRenderer::forget_rows(int top, int bottom) {
     for (int y = std::max(top, 1); y <= std::min(bottom, screen_height); ++y)

@@ -48,6 +48,9 @@ public:
     void invalidate();
     // Clears the terminal now; the next frame paints every cell.
     [[nodiscard]] std::string clear();
+    // What a host sends when it takes the screen over: the clear, and the
+    // cursor shown, as the screen's cursor always is.
+    [[nodiscard]] std::string take_screen();
     // Something else wrote on these rows (1-based, inclusive) and moved the
     // cursor: their cells are sent again on the next frame.
     void forget_rows(int top, int bottom);

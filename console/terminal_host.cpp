@@ -34,7 +34,6 @@ constexpr std::size_t read_chunk = 256;
 constexpr std::string_view restore_bytes = "\x1b[?2026l\x1b[0m\x1b[?25h";
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
 constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
-constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // What the signal handlers need. One TerminalHost at a time owns it.
 struct SignalShared {
@@ -346,7 +345,7 @@ void TerminalHost::begin_screen() {
     update_size();
     screen_taken_ = true;
     g_shared.screen_active = true;
-    write_tty(renderer_.clear() + std::string(show_cursor));
+    write_tty(renderer_.take_screen());
 }
 
 bool TerminalHost::take_signal_flags() {
