@@ -3,9 +3,12 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "scenes/browse/login_chapter.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
 #include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
+#include "scenes/status/audit.hpp"
+#include "scenes/status/statistics.hpp"
 
 namespace kav {
 
@@ -61,11 +64,11 @@ void show_closing_screen() {
 // One pass of the storyboard: the chapters in order, then the closing screen.
 void play_storyboard_pass() {
     play_desktop_tour();
-    // chapter b: login and the administrator's menus
+    play_login_and_admin_chapter();
     // chapter c: resource sharing and permissions
     // print queues; message and profile
-    // chapter d: network statistics
-    // chapter e: audit trail, error log and user accounts
+    play_statistics_chapter();
+    play_audit_chapter();
     play_scheduled_tasks_chapter();
     play_remote_run_chapter();
     show_closing_screen();

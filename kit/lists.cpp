@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int list_fg = 15;
 constexpr int list_bg = 1;
 
 int scroll_bar_glyph(int row, int rows) {
@@ -27,7 +26,7 @@ std::string dashes(int n) {
 void draw_hand_list(const HandList& list) {
     const kav::Rect& w = list.window;
     console_window(w.l, w.t, w.r, w.b);
-    console_set_fg(list_fg);
+    console_set_fg(list.fg);
     console_set_bg(list_bg);
     console_print("%c%s%c\n", glyph::top_left, dashes(list.run), glyph::top_right);
     for (int row = 0; row < list.rows; ++row) {
@@ -42,6 +41,13 @@ void draw_highlight(const Highlight& h) {
     console_window(h.window.l, h.window.t, h.window.r, h.window.b);
     console_set_fg(h.fg);
     console_set_bg(h.bg);
-    console_print("%s", h.text);
+    const std::size_t hot = h.hot >= 0 ? static_cast<std::size_t>(h.hot) : h.text.size();
+    console_print("%s", h.text.substr(0, hot));
+    if (hot < h.text.size()) {
+        console_set_fg(h.hot_fg);
+        console_print("%c", h.text[hot]);
+        console_set_fg(h.fg);
+        console_print("%s", h.text.substr(hot + 1));
+    }
     if (h.park) console_print("\b");
 }

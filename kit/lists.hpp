@@ -15,11 +15,12 @@ struct HandList {
     int rows;  // entry rows between the top and bottom rows
     // Entry texts from the list's second column; rows past the end are blank.
     std::span<const std::string_view> entries = {};
+    int fg = 15;  // white; some lists are light grey
 };
 
-// White on blue: ┌─┐, one row per entry of │, the text and the row's
+// On blue, in the list's foreground: ┌─┐, one row per entry of │, the text and the row's
 // scroll-bar character (↑, ▓, ▒ …, ↓), then └─┘. Leaves the list's window
-// active with the cursor after ┘, white on blue.
+// active with the cursor after ┘, in the list's colours.
 void draw_hand_list(const HandList& list);
 
 struct Highlight {
@@ -29,6 +30,9 @@ struct Highlight {
     std::string_view text;
     // A backspace after the text parks the cursor on its last character.
     bool park = false;
+    // The index in text of a hot-key letter drawn in hot_fg; -1 for none.
+    int hot = -1;
+    int hot_fg = 0;
 };
 
 // Writes the text in the highlight's colours over what stands there.

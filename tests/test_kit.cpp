@@ -203,6 +203,14 @@ TEST_F(Kit, HandListHasScrollBarInsteadOfRightBorder) {
     EXPECT_EQ(screen().cursor_y(), 18);
 }
 
+TEST_F(Kit, HandListInLightGrey) {
+    constexpr std::string_view entries[] = {" ADMIN"};
+    draw_hand_list({{9, 8, 33, 17}, 21, 3, entries, 7});
+    EXPECT_EQ(text(9, 9, 31), "│ ADMIN               ↑");
+    for (int y = 8; y <= 12; ++y) EXPECT_EQ(attrs(y, 9, 31), kav::test::attr_run(0x17, 23)) << y;
+    EXPECT_EQ(screen().attr(), 0x17);
+}
+
 TEST_F(Kit, HighlightWritesOverTextAndParks) {
     console_window(1, 20, 80, 20);
     console_print("      < Zoom >");
@@ -212,6 +220,17 @@ TEST_F(Kit, HighlightWritesOverTextAndParks) {
     EXPECT_EQ(screen().cursor_x(), 14);
     draw_highlight({{7, 20, 20, 20}, 0, 3, "< Zoom >"});
     EXPECT_EQ(screen().cursor_x(), 15);
+}
+
+TEST_F(Kit, HighlightDrawsItsHotKeyLetterInItsOwnColour) {
+    draw_highlight({{4, 3, 30, 3}, 1, 7, " Load profile ", true, 6, 4});
+    EXPECT_EQ(text(3, 4, 17), " Load profile ");
+    EXPECT_EQ(attrs(3, 4, 17), kav::test::attr_run(0x71, 6) + "74" + kav::test::attr_run(0x71, 7));
+    EXPECT_EQ(screen().attr(), 0x71);
+    EXPECT_EQ(screen().cursor_x(), 17);
+    draw_highlight({{4, 3, 30, 3}, 0, 3, "ab", false, 1, 4});
+    EXPECT_EQ(attrs(3, 4, 5), "3034");
+    EXPECT_EQ(screen().cursor_x(), 6);
 }
 
 }  // namespace

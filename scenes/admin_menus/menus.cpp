@@ -1,0 +1,333 @@
+#include <algorithm>
+#include <array>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "driver/pacing.hpp"
+#include "kit/frames.hpp"
+#include "kit/glyphs.hpp"
+#include "kit/lists.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
+
+namespace {
+
+constexpr int title_fg = 3;  // cyan on black: the menu bar's colours reversed
+constexpr int title_bg = 0;
+constexpr int box_fg = 0;
+constexpr int box_bg = 3;
+constexpr int hot_key_fg = 4;
+constexpr int bar_bg = 7;
+
+struct MenuItem {
+    std::string_view text;  // empty for a separator row
+    int hot;                // index in text of the hot-key letter
+    // What the bar shows where it differs from the text; the item keeps it
+    // once the bar has passed.
+    std::string_view bar_name = {};
+    // Columns of a bar narrower than the interior.
+    int bar_width = 0;
+    // The cursor rests on the bar's second column instead of its last.
+    bool parks_on_second = false;
+};
+
+constexpr MenuItem separator{"", 0};
+
+// One drop-down menu. Item rows run from the box's second row down; the
+// bar's window is one row of [bar_l, bar_r], reaching past the right border
+// so that a bar never wraps.
+struct Menu {
+    std::string_view title;
+    kav::Rect title_window;
+    kav::Rect box;
+    kav::Rect box_window;
+    kav::Rect shadow;
+    kav::Rect saved;
+    int bar_l;
+    int bar_r;
+    int bar_fg;
+    // The first item's description; padded so it covers every other status text.
+    std::string_view status;
+    int status_width;
+    std::span<const MenuItem> items;
+};
+
+constexpr std::array view_items = {
+    MenuItem{"Network servers...", 0, {}, 20, true},
+    MenuItem{"This workstation...", 5, {}, 0, true},
+    separator,
+    MenuItem{"Print queues...", 0},
+    MenuItem{"Comm queues...", 0},
+    separator,
+    MenuItem{"This server...", 5},
+    MenuItem{"Other server...", 0},
+    separator,
+    MenuItem{"Exit             F3", 0},
+};
+
+constexpr std::array message_items = {
+    MenuItem{"Send...", 0},
+    MenuItem{"Read...", 0},
+    separator,
+    MenuItem{"Log file...", 0},
+    MenuItem{"Aliases...", 0},
+};
+
+constexpr std::array config_items = {
+    MenuItem{"Logon...", 0, "Logon"},
+    MenuItem{"Logoff...", 2, "Logoff"},
+    MenuItem{"Load profile...", 5, "Load profile"},
+    MenuItem{"Save profile...", 0},
+    MenuItem{"Server options...", 0},
+    separator,
+    MenuItem{"Change password...", 0},
+    separator,
+    MenuItem{"Stop net services", 5},
+};
+
+constexpr std::array status_items = {
+    MenuItem{"Device status...", 0},
+    MenuItem{"Session status...", 0},
+    MenuItem{"Opened files...", 0},
+    separator,
+    MenuItem{"Workstation statistics...", 0},
+    MenuItem{"Server statistics...", 0},
+    separator,
+    MenuItem{"Audit trail...", 0},
+    MenuItem{"Error log...", 0},
+};
+
+constexpr std::array accounts_items = {
+    MenuItem{"Users/groups...", 0, "Users/Groups..."},
+    MenuItem{"File permissions...", 0},
+    MenuItem{"Other permissions...", 0},
+};
+
+// Title window, box, box window, shadow, saved rectangle, bar columns, bar
+// colour, status text and its width. The Config title starts one column left
+// of the word in the menu bar; the other titles cover their names exactly.
+constexpr Menu view_menu{
+    " View ", {4, 1, 10, 1}, {3, 2, 25, 13}, {3, 2, 26, 13}, {5, 3, 27, 14}, {2, 1, 27, 14},
+    4, 30, 1, " View local-area network servers", 68, view_items};
+constexpr Menu message_menu{
+    " Message ", {11, 1, 24, 1}, {10, 2, 24, 8}, {10, 2, 26, 8}, {12, 3, 26, 9}, {10, 1, 29, 9},
+    11, 30, 9, " Send a message", 57, message_items};
+constexpr Menu config_menu{
+    " Config ", {20, 1, 28, 1}, {19, 2, 39, 12}, {19, 2, 42, 12}, {21, 3, 41, 13}, {19, 1, 42, 13},
+    20, 50, 1, " Log on to the local-area network", 61, config_items};
+constexpr Menu status_menu{
+    " Status ", {30, 1, 40, 1}, {29, 2, 58, 12}, {29, 2, 65, 18}, {31, 3, 60, 13}, {28, 1, 65, 13},
+    30, 64, 9, " Check the status of shared devices", 61, status_items};
+constexpr Menu accounts_menu{
+    " Accounts ", {39, 1, 56, 1}, {38, 2, 61, 6}, {38, 2, 62, 18}, {40, 3, 63, 7}, {37, 1, 63, 13},
+    39, 61, 9, " Manage user and group accounts", 66, accounts_items};
+
+constexpr int interior_width(const Menu& m) { return m.box.r - m.box.l - 1; }
+
+constexpr bool fits(const Menu& m) {
+    if (static_cast<int>(m.items.size()) != m.box.b - m.box.t - 1) return false;
+    for (const MenuItem& item : m.items) {
+        if (static_cast<int>(std::max(item.text.size(), item.bar_name.size())) + 1 > interior_width(m)) return false;
+        if (!item.text.empty() && (item.hot < 0 || item.hot >= static_cast<int>(item.text.size()))) return false;
+    }
+    return m.box_window.r > m.box.r && m.bar_r - m.bar_l + 1 > interior_width(m) && static_cast<int>(m.status.size()) <= m.status_width && m.status_width < 80;
+}
+static_assert(fits(view_menu) && fits(message_menu) && fits(config_menu) && fits(status_menu) && fits(accounts_menu));
+
+// How a bar walks down to its target item.
+struct BarWalk {
+    int opening_ms;  // the open menu shows no bar yet
+    int step_ms;     // after each item the bar passes
+    int target_ms;   // after the item it stops on
+    // The Status walk does not pause once the bar is on the menu's last item.
+    bool pauses_on_last_item;
+};
+
+constexpr BarWalk status_walk{0, 300, 300, false};
+constexpr BarWalk accounts_walk{200, 200, 200, true};
+
+std::string run(int code, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(code)); }
+
+std::string padded(std::string_view text, int width) {
+    std::string s(text);
+    s.resize(static_cast<std::size_t>(std::max(width, static_cast<int>(text.size()))), ' ');
+    return s;
+}
+
+// The box as one stream: each row's glyphs and a line feed, the bottom row
+// without one, so that a box window ending on the box's last row never scrolls.
+void write_box(const Menu& m) {
+    const int dashes = interior_width(m);
+    console_print("%c%s%c\n", glyph::top_left, run(glyph::horizontal, dashes), glyph::top_right);
+    for (const MenuItem& item : m.items) {
+        if (item.text.empty()) {
+            console_print("%c%s%c\n", glyph::tee_right, run(glyph::horizontal, dashes), glyph::tee_left);
+            continue;
+        }
+        const auto hot = static_cast<std::size_t>(item.hot);
+        console_print("%c %s", glyph::vertical, item.text.substr(0, hot));
+        console_set_fg(hot_key_fg);
+        console_print("%c", item.text[hot]);
+        console_set_fg(box_fg);
+        console_print("%s%c\n", padded(item.text.substr(hot + 1), dashes - 1 - item.hot - 1), glyph::vertical);
+    }
+    console_print("%c%s%c", glyph::bottom_left, run(glyph::horizontal, dashes), glyph::bottom_right);
+}
+
+void open_menu(const Menu& m, kav::Snapshot& saved) {
+    console_save_rect(m.saved.l, m.saved.t, m.saved.r, m.saved.b, saved);
+
+    console_window(m.title_window.l, m.title_window.t, m.title_window.r, m.title_window.b);
+    console_set_fg(title_fg);
+    console_set_bg(title_bg);
+    console_print("%s", m.title);
+
+    blank_region(m.shadow.l, m.shadow.t, m.shadow.r, m.shadow.b);
+
+    console_window(m.box_window.l, m.box_window.t, m.box_window.r, m.box_window.b);
+    console_set_fg(box_fg);
+    console_set_bg(box_bg);
+    write_box(m);
+
+    show_status_line(padded(m.status, m.status_width));
+}
+
+// Title, box, bar and shadow go; row 25 keeps the status text.
+void close_menu(const Menu& m, const kav::Snapshot& saved) {
+    console_restore_rect(m.saved.l, m.saved.t, m.saved.r, m.saved.b, saved);
+}
+
+int item_count(const Menu& m) {
+    return static_cast<int>(std::count_if(m.items.begin(), m.items.end(), [](const MenuItem& i) { return !i.text.empty(); }));
+}
+
+// The screen row of item number n (1-based, separators not counted).
+int item_row(const Menu& m, int n) {
+    int row = m.box.t;
+    for (const MenuItem& item : m.items) {
+        ++row;
+        if (!item.text.empty() && --n == 0) break;
+    }
+    return row;
+}
+
+const MenuItem& item_at(const Menu& m, int row) { return m.items[static_cast<std::size_t>(row - m.box.t - 1)]; }
+
+// The bar covers the interior with the item's text after one blank; an
+// item it has passed is written again the same way in the box colours.
+void draw_item(const Menu& m, int n, bool under_bar) {
+    const int row = item_row(m, n);
+    const MenuItem& item = item_at(m, row);
+    const std::string text = padded(std::string(" ").append(item.bar_name.empty() ? item.text : item.bar_name),
+                                    item.bar_width > 0 ? item.bar_width : interior_width(m));
+    const bool park_on_last = under_bar && !item.parks_on_second;
+    draw_highlight({{m.bar_l, row, m.bar_r, row}, under_bar ? m.bar_fg : box_fg, under_bar ? bar_bg : box_bg, text,
+                    park_on_last, item.hot + 1, hot_key_fg});
+    if (under_bar && item.parks_on_second) console_goto(2, 1);
+}
+
+void bar_step(const Menu& m, int from, int to) {
+    if (from > 0) draw_item(m, from, false);
+    draw_item(m, to, true);
+}
+
+void pause(int ms) {
+    if (ms > 0) sleep_ms(ms);
+}
+
+void walk_bar(const Menu& m, const BarWalk& w, int target) {
+    const int last = item_count(m);
+    const int stop = std::min(target, last);
+    if (stop <= 0) return;
+    pause(w.opening_ms);
+    for (int n = 1; n <= stop; ++n) {
+        bar_step(m, n - 1, n);
+        if (n < stop)
+            pause(w.step_ms);
+        else if (n < last || w.pauses_on_last_item)
+            pause(w.target_ms);
+    }
+}
+
+// Open, hold 3, close; the hold is named after the caller.
+void show_menu(const Menu& m, std::source_location where = std::source_location::current()) {
+    kav::Snapshot saved{};
+    open_menu(m, saved);
+    hold_screen(3, where);
+    close_menu(m, saved);
+}
+
+// A walk that always ends on the same item, with no hold: in manual mode it
+// runs through without waiting for the space bar.
+struct FixedWalk {
+    const Menu* menu;
+    kav::Snapshot* slot;  // nullptr: a snapshot of the routine's own
+    int opening_ms;
+    int target;
+    bool clears_caption_area;
+};
+
+constexpr int fixed_step_ms = 300;
+constexpr int fixed_target_ms = 400;
+
+constexpr FixedWalk view_to_servers{&view_menu, nullptr, 300, 1, false};
+constexpr FixedWalk view_to_this_workstation{&view_menu, nullptr, 300, 2, true};
+constexpr FixedWalk view_to_print_queues{&view_menu, &screen_slot_6, 300, 3, true};
+constexpr FixedWalk view_to_this_server{&view_menu, nullptr, 300, 5, true};
+constexpr FixedWalk message_to_send{&message_menu, &screen_slot_4, 200, 1, false};
+constexpr FixedWalk config_to_load_profile{&config_menu, nullptr, 0, 3, false};
+
+void play_fixed_walk(const FixedWalk& w) {
+    kav::Snapshot own{};
+    kav::Snapshot& saved = w.slot != nullptr ? *w.slot : own;
+    open_menu(*w.menu, saved);
+    walk_bar(*w.menu, {w.opening_ms, fixed_step_ms, fixed_target_ms, true}, w.target);
+    if (w.clears_caption_area) clear_caption_area();
+    close_menu(*w.menu, saved);
+}
+
+}  // namespace
+
+void show_view_menu() { show_menu(view_menu); }
+
+void show_message_menu() { show_menu(message_menu); }
+
+void show_config_menu() { show_menu(config_menu); }
+
+void play_status_menu(StatusItem target) {
+    kav::Snapshot saved{};
+    open_menu(status_menu, saved);
+    if (target == StatusItem::none) {
+        hold_screen(3);
+    } else {
+        walk_status_menu(target);
+        hold_screen(1);
+    }
+    close_menu(status_menu, saved);
+}
+
+void play_accounts_menu(AccountsItem target) {
+    kav::Snapshot saved{};
+    open_menu(accounts_menu, saved);
+    if (target != AccountsItem::none) walk_accounts_menu(target);
+    hold_screen(2);
+    close_menu(accounts_menu, saved);
+}
+
+void walk_status_menu(StatusItem target) { walk_bar(status_menu, status_walk, static_cast<int>(target)); }
+
+void walk_accounts_menu(AccountsItem target) { walk_bar(accounts_menu, accounts_walk, static_cast<int>(target)); }
+
+void play_view_menu_to_servers() { play_fixed_walk(view_to_servers); }
+
+void play_view_menu_to_this_workstation() { play_fixed_walk(view_to_this_workstation); }
+
+void play_view_menu_to_this_server() { play_fixed_walk(view_to_this_server); }
+
+void play_view_menu_to_print_queues() { play_fixed_walk(view_to_print_queues); }
+
+void play_message_menu_to_send() { play_fixed_walk(message_to_send); }
+
+void play_config_menu_to_load_profile() { play_fixed_walk(config_to_load_profile); }

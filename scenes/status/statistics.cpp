@@ -1,0 +1,172 @@
+#include "scenes/status/statistics.hpp"
+
+#include <array>
+#include <source_location>
+#include <span>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "driver/pacing.hpp"
+#include "kit/frames.hpp"
+#include "kit/lists.hpp"
+#include "kit/narration.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
+
+namespace {
+
+constexpr int dialog_bg = 3;
+constexpr int dialog_fg = 0;
+
+// A line of a dialog's own text, at its absolute row; it starts in the
+// inner window's left column.
+struct StatisticsRow {
+    int y;
+    std::string_view text;
+};
+
+struct StatisticsDialog {
+    // What the dialog, its shadow, its narration box and that box's shadow cover.
+    kav::Rect covered;
+    kav::Rect frame;
+    std::string_view title;
+    std::span<const StatisticsRow> rows;
+    const HandList* list;  // drawn after the rows, when there is one
+    void (*narrate)();
+};
+
+constexpr std::array<StatisticsRow, 9> server_rows = {{
+    {8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
+    {10, "  Sessions accepted    :  4        Bytes received  . . . . . . : 6833"},
+    {11, "  Sessions timed out   :  2        Bytes sent  . . . . . . . . : 904"},
+    {12, "  Sessions errored out :  1        Average response time (msec): 24"},
+    {14, "  Network I/O errors   :  0        Network I/Os performed  . . :  32"},
+    {15, "  System errors  . . . :  0        Files accessed  . . . . . . :  15"},
+    {16, "  Password violations  :  0        Comm devices accessed . . . :  3"},
+    {17, "  Permission violations:  0        Print jobs spooled  . . . . :  9"},
+    {20, "  < Clear Statistics >                                           < Done >"},
+}};
+
+constexpr std::array<StatisticsRow, 7> workstation_rows = {{
+    {8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
+    {10, "  Number of server sessions started    :  2"},
+    {11, "  Sessions unexpectedly disconnected   :  0"},
+    {12, "  Sessions successfully reconnected    :  0"},
+    {14, "  Total Network I/O's performed  . . . :  34"},
+    {15, "  Total Network I/O errors . . . . . . :  0"},
+    {18, "  < Clear Statistics >                           < Done >"},
+}};
+
+constexpr std::array<StatisticsRow, 3> sessions_rows = {{
+    {6, "  Computer        User             Guest  # of  # of   Session    Idle"},
+    {7, "  Name            Name             Logon  Uses  Opens  Time       Time"},
+    {18, "  < Zoom >   <Disconnect>                                      < Done >"},
+}};
+
+// The seventh row is left empty.
+constexpr std::array<std::string_view, 6> session_entries = {
+    " KORVWKSTA       KORV                     4     5     01:34:43  00:12:56 ",
+    " TULMWKSTA       TULM                     2     3     02:12:31  00:43:25 ",
+    " PELKWKSTA       PELK                     2     9     01:32:11  00:12:54 ",
+    " SANVIKSSTA      SANVIK                   1     2     00:21:29  00:10:42 ",
+    " BESTLWKSTA      BESTL                    4    12     03:10:11  01:31:45 ",
+    " HOLVENWKSTA     HOLVEN                   3     9     01:11:45  00:32:12 ",
+};
+
+// The window reaches one column past the list so that each line feed
+// returns to column 3.
+constexpr HandList session_list{{3, 8, 78, 16}, 73, 7, session_entries};
+
+constexpr NarrationBox status_menus_box{{14, 17, 66, 22},
+                                        true,
+                                        " Network Status menus provide information on\n"
+                                        " resource utilization for better system     \n"
+                                        " management."};
+
+constexpr NarrationBox server_statistics_box{{14, 19, 66, 24},
+                                             true,
+                                             " Displays information on the utilization of the \n"
+                                             " server resources, including number of sessions,\n"
+                                             " errors, password violations, data transmitted/ \n"
+                                             " received and average response time."};
+
+constexpr NarrationBox workstation_statistics_box{{14, 18, 66, 23},
+                                                  true,
+                                                  "  Displays the activity on the workstation.  This \n"
+                                                  "  monitors user activity on the network and can be\n"
+                                                  "  used for charge-back accounting of network use."};
+
+constexpr NarrationBox session_control_box{{14, 17, 66, 22},
+                                           true,
+                                           " The admin can view session statistics as well as \n"
+                                           " control network use.  Examples would be forcing  \n"
+                                           " a station disconnect or stopping additional links\n"
+                                           " to resources."};
+
+constexpr StatisticsDialog server_statistics{
+    .covered = {2, 5, 80, 25},
+    .frame = {2, 6, 78, 21},
+    .title = "Server Statistics Information",
+    .rows = server_rows,
+    .list = nullptr,
+    .narrate = caption_server_statistics,
+};
+
+constexpr StatisticsDialog workstation_statistics{
+    .covered = {7, 5, 73, 24},
+    .frame = {11, 6, 71, 19},
+    .title = "Workstation Statistics Information",
+    .rows = workstation_rows,
+    .list = nullptr,
+    .narrate = caption_workstation_statistics,
+};
+
+constexpr StatisticsDialog sessions_to_server{
+    .covered = {2, 5, 80, 24},
+    .frame = {2, 5, 78, 19},
+    .title = "Sessions to this Server",
+    .rows = sessions_rows,
+    .list = &session_list,
+    .narrate = caption_session_control,
+};
+
+// The holds are logged as the named dialog routine's, which calls this.
+void show_statistics_dialog(const StatisticsDialog& d, std::source_location caller = std::source_location::current()) {
+    kav::Snapshot under{};
+    console_save_rect(d.covered.l, d.covered.t, d.covered.r, d.covered.b, under);
+
+    draw_dialog_frame(d.frame.l, d.frame.t, d.frame.r, d.frame.b, dialog_bg, dialog_fg, d.title);
+    for (const StatisticsRow& row : d.rows) {
+        console_goto(1, row.y - d.frame.t);
+        console_print("%s", row.text);
+    }
+    if (d.list != nullptr) draw_hand_list(*d.list);
+    hold_screen(3, caller);
+
+    d.narrate();
+    hold_screen(7, caller);
+
+    console_restore_rect(d.covered.l, d.covered.t, d.covered.r, d.covered.b, under);
+}
+
+}  // namespace
+
+void play_statistics_chapter() {
+    caption_status_menus();
+    hold_screen(5);
+    clear_caption_area();
+    play_status_menu(StatusItem::server_statistics);
+    show_server_statistics();
+    play_status_menu(StatusItem::workstation_statistics);
+    show_workstation_statistics();
+    play_status_menu(StatusItem::session_status);
+    show_sessions_to_server();
+}
+
+void caption_status_menus() { draw_narration_box(status_menus_box); }
+void caption_server_statistics() { draw_narration_box(server_statistics_box); }
+void caption_workstation_statistics() { draw_narration_box(workstation_statistics_box); }
+void caption_session_control() { draw_narration_box(session_control_box); }
+
+void show_server_statistics() { show_statistics_dialog(server_statistics); }
+void show_workstation_statistics() { show_statistics_dialog(workstation_statistics); }
+void show_sessions_to_server() { show_statistics_dialog(sessions_to_server); }
