@@ -68,11 +68,13 @@ TEST(ReelRecording, HeaderNamesTheScreenAndATerminalThatTakesTheMode) {
         EXPECT_TRUE(header.starts_with(R"({"version": 2, "width": 80, "height": 25, "timestamp": 1234, "env": {)"))
             << header;
         // The terminal the header names is one the terminal host would send these bytes to.
-        EXPECT_EQ(kav::choose_colour_mode(env_value(header, "COLORTERM"), env_value(header, "TERM"), std::nullopt), mode)
+        EXPECT_EQ(kav::choose_colour_mode(env_value(header, "COLORTERM"), env_value(header, "TERM"), std::nullopt),
+                  mode)
             << header;
         // The player's default and first 16 colours are the VGA's, in ANSI order (red second, blue fifth).
-        EXPECT_NE(header.find(R"("fg": "#aaaaaa", "bg": "#000000", "palette": "#000000:#aa0000:#00aa00:#aa5500:#0000aa:)"),
-                  std::string::npos)
+        EXPECT_NE(
+            header.find(R"("fg": "#aaaaaa", "bg": "#000000", "palette": "#000000:#aa0000:#00aa00:#aa5500:#0000aa:)"),
+            std::string::npos)
             << header;
     }
 }
@@ -160,9 +162,9 @@ TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {
 TEST(ReelPictures, SvgEscapesGlyphsAndShowsColoursBlinkAndCursor) {
     kav::CellGrid cells{};
     auto at = [&cells](int x, int y) -> kav::Cell& { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; };
-    at(1, 1) = {'<', 0x1e};   // yellow on blue
+    at(1, 1) = {'<', 0x1e};  // yellow on blue
     at(2, 1) = {'&', 0x1e};
-    at(3, 1) = {'A', 0x9e};   // the same, blinking
+    at(3, 1) = {'A', 0x9e};  // the same, blinking
     const std::string svg = kav::reel::screen_svg(cells, 5, 2, true);
     EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
     EXPECT_NE(svg.find(R"(<rect x="0" y="0" width="27" height="16" fill="#0000aa"/>)"), std::string::npos);
@@ -195,7 +197,8 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
         "<script type=\"application/x-asciicast\">@@RECORDING@@</script>";
     std::string why;
     // A recording whose text would close its element, and a script that names a slot.
-    const auto out = kav::reel::player_page({page, "let s = '@@RECORDING@@';", "b{}", "[0, \"o\", \"</script><!--\"]\n"}, why);
+    const auto out =
+        kav::reel::player_page({page, "let s = '@@RECORDING@@';", "b{}", "[0, \"o\", \"</script><!--\"]\n"}, why);
     ASSERT_TRUE(out) << why;
     EXPECT_EQ(*out,
               "<style>b{}</style><script>let s = '@@RECORDING@@';</script>"

@@ -138,8 +138,8 @@ std::string make(std::string_view command, const Options& opts) {
 int main(int argc, char** argv) {
     try {
         if (argc < 2) throw UsageError{};
-        const auto command = std::find_if(commands.begin(), commands.end(),
-                                          [&](const Command& c) { return c.name == argv[1]; });
+        const auto command =
+            std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.name == argv[1]; });
         if (command == commands.end()) throw UsageError{};
         const Options opts = parse_options(*command, argc, argv);
         // Written only once complete, so a failed run leaves no half file.

@@ -13,9 +13,8 @@ constexpr std::string_view script_slot = "@@PLAYER_SCRIPT@@";
 constexpr std::string_view recording_slot = "@@RECORDING@@";
 
 bool contains_folded(std::string_view text, std::string_view lower_needle) {
-    const auto it = std::search(text.begin(), text.end(), lower_needle.begin(), lower_needle.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    const auto it = std::search(text.begin(), text.end(), lower_needle.begin(), lower_needle.end(),
+                                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return it != text.end();
 }
 
@@ -33,6 +32,36 @@ std::string json_for_script_element(std::string_view json) {
     return out;
 }
 
+struct Replacement {
+    char from;
+    std::string_view to;
+};
+
+constexpr std::array<Replacement, 7> json_replacements = {{
+    {'"', "\\\""},
+    {'\\', "\\\\"},
+    {'\n', "\\n"},
+    {'\r', "\\r"},
+    {'\t', "\\t"},
+    {'\b', "\\b"},
+    {'\f', "\\f"},
+}};
+
+constexpr std::array<Replacement, 5> markup_replacements = {{
+    {'&', "&amp;"},
+    {'<', "&lt;"},
+    {'>', "&gt;"},
+    {'"', "&quot;"},
+    {'\'', "&#39;"},
+}};
+
+template <std::size_t N>
+std::optional<std::string_view> replacement_of(const std::array<Replacement, N>& table, char c) {
+    for (const Replacement& r : table)
+        if (r.from == c) return r.to;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string json_string(std::string_view utf8) {
@@ -40,22 +69,14 @@ std::string json_string(std::string_view utf8) {
     std::string out = "\"";
     for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                } else {
-                    out += ch;
-                }
+        if (const auto r = replacement_of(json_replacements, ch)) {
+            out += *r;
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += ch;
         }
     }
     out += '"';
@@ -66,14 +87,10 @@ std::string markup_text(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (char c : utf8) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
+        if (const auto r = replacement_of(markup_replacements, c))
+            out += *r;
+        else
+            out += c;
     }
     return out;
 }

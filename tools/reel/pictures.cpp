@@ -152,8 +152,7 @@ std::string contact_sheet(const std::vector<Hold>& holds) {
         "figure{margin:0}\nfigure svg{display:block;width:100%;height:auto}\n"
         "figcaption{margin-top:4px;font-family:monospace}\n.hold{font-weight:bold}\n" +
         std::string(blink_style) + "\n</style>\n</head>\n<body>\n<h1>kavtor: every hold of one pass (" +
-        std::to_string(holds.size()) +
-        " holds; seconds as a rolling pass holds them)</h1>\n<main>\n";
+        std::to_string(holds.size()) + " holds; seconds as a rolling pass holds them)</h1>\n<main>\n";
     for (const Hold& h : holds) {
         const std::string n = std::to_string(h.number);
         out += "<figure id=\"hold-" + n + "\">\n" + screen_svg(h.cells, h.cursor_x, h.cursor_y, false) +

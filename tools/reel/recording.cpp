@@ -43,9 +43,12 @@ std::string ansi_order_palette() {
 // The terminal the bytes are meant for, as the terminal host would judge it.
 std::string env_json(ColourMode mode) {
     switch (mode) {
-        case ColourMode::ansi16: return R"({"TERM": "xterm"})";
-        case ColourMode::indexed256: return R"({"TERM": "xterm-256color"})";
-        case ColourMode::truecolor: break;
+        case ColourMode::ansi16:
+            return R"({"TERM": "xterm"})";
+        case ColourMode::indexed256:
+            return R"({"TERM": "xterm-256color"})";
+        case ColourMode::truecolor:
+            break;
     }
     return R"({"TERM": "xterm-256color", "COLORTERM": "truecolor"})";
 }
@@ -65,8 +68,8 @@ std::vector<Hold> play_manual_pass() {
     }
     std::vector<Hold> holds;
     for (const Frame* f : host.holds())
-        holds.push_back({f->hold_index, f->time, f->reason.value, std::string(routine_name(f->reason.site)),
-                         f->cells, f->cursor_x, f->cursor_y});
+        holds.push_back({f->hold_index, f->time, f->reason.value, std::string(routine_name(f->reason.site)), f->cells,
+                         f->cursor_x, f->cursor_y});
     return holds;
 }
 
@@ -106,11 +109,11 @@ std::vector<CastEvent> record_rolling_pass(ColourMode mode) {
 }
 
 std::string cast_text(const std::vector<CastEvent>& events, ColourMode mode, std::int64_t unix_time) {
-    std::string out = R"({"version": 2, "width": )" + std::to_string(screen_width) +
-                      R"(, "height": )" + std::to_string(screen_height) +
-                      R"(, "timestamp": )" + std::to_string(unix_time) + R"(, "env": )" + env_json(mode) +
-                      R"(, "theme": {"fg": ")" + colour_hex(default_attr & attr_fg_mask) + R"(", "bg": ")" +
-                      colour_hex((default_attr & attr_bg_mask) >> 4) + R"(", "palette": ")" + ansi_order_palette() + "\"}}\n";
+    std::string out =
+        R"({"version": 2, "width": )" + std::to_string(screen_width) + R"(, "height": )" +
+        std::to_string(screen_height) + R"(, "timestamp": )" + std::to_string(unix_time) + R"(, "env": )" +
+        env_json(mode) + R"(, "theme": {"fg": ")" + colour_hex(default_attr & attr_fg_mask) + R"(", "bg": ")" +
+        colour_hex((default_attr & attr_bg_mask) >> 4) + R"(", "palette": ")" + ansi_order_palette() + "\"}}\n";
     for (const CastEvent& e : events) {
         out += '[';
         append_seconds(out, e.time);

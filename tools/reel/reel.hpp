@@ -62,8 +62,7 @@ private:
 [[nodiscard]] std::vector<CastEvent> record_rolling_pass(ColourMode mode);
 
 // The asciicast v2 text: header line, then one line per event.
-[[nodiscard]] std::string cast_text(const std::vector<CastEvent>& events, ColourMode mode,
-                                    std::int64_t unix_time);
+[[nodiscard]] std::string cast_text(const std::vector<CastEvent>& events, ColourMode mode, std::int64_t unix_time);
 
 // A PC colour (0-15) as "#rrggbb": the palette the terminal host sends in
 // 24-bit colour.
