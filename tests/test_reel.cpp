@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,10 +53,13 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// The value of "name": "value" in a header line; empty when it is not there.
 std::string env_value(const std::string& header, const std::string& name) {
-    std::smatch m;
-    if (std::regex_search(header, m, std::regex("\"" + name + "\": \"([^\"]*)\""))) return m[1];
-    return {};
+    const std::string key = "\"" + name + "\": \"";
+    const std::size_t at = header.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + key.size();
+    return header.substr(from, header.find('"', from) - from);
 }
 
 constexpr std::array<ColourMode, 3> all_modes = {ColourMode::truecolor, ColourMode::indexed256, ColourMode::ansi16};
