@@ -3,11 +3,15 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/login_chapter.hpp"
+#include "scenes/browse/print_queues.hpp"
+#include "scenes/browse/sharing.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
 #include "scenes/desktop/server_tasks.hpp"
 #include "scenes/slides/slides.hpp"
 #include "scenes/status/audit.hpp"
+#include "scenes/status/messaging.hpp"
 #include "scenes/status/statistics.hpp"
 
 namespace kav {
@@ -65,8 +69,17 @@ void show_closing_screen() {
 void play_storyboard_pass() {
     play_desktop_tour();
     play_login_and_admin_chapter();
-    // chapter c: resource sharing and permissions
-    // print queues; message and profile
+    play_sharing_chapter();
+    play_view_menu_to_print_queues();
+    show_print_queue_servers();
+    console_window(1, 1, 80, 25);
+    console_goto(80, 25);  // parked in the administrator screen's bottom-right cell
+    hold_screen(3);
+    play_message_menu_to_send();
+    show_send_a_message();
+    play_config_menu_to_load_profile();
+    show_load_configuration();
+    hold_screen(3);
     play_statistics_chapter();
     play_audit_chapter();
     play_scheduled_tasks_chapter();

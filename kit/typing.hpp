@@ -1,4 +1,4 @@
-// Simulated typing: the demo's "user" types into a field at a steady pace.
+// Simulated typing: the demo's "user" filling a field at a steady pace.
 #pragma once
 
 #include <string_view>

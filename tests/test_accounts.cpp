@@ -5,14 +5,8 @@
 
 #include "scenes/status/accounts.hpp"
 #include "support/headless.hpp"
+#include "support/status.hpp"
 
-namespace status_test {
-// From test_statistics.cpp.
-void paint_pattern();
-std::string repeat(const char* s, int n);
-std::vector<int> hold_seconds(const kav::HeadlessHost& host);
-std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& host);
-}  // namespace status_test
 using status_test::paint_pattern;
 using status_test::repeat;
 

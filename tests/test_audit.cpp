@@ -6,15 +6,8 @@
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/audit.hpp"
 #include "support/headless.hpp"
+#include "support/status.hpp"
 
-namespace status_test {
-// From test_statistics.cpp.
-void paint_pattern();
-std::string repeat(const char* s, int n);
-kav::CellGrid play_chapter(kav::HeadlessHost& host, bool rolling, void (*chapter)());
-std::vector<int> hold_seconds(const kav::HeadlessHost& host);
-std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& host);
-}  // namespace status_test
 using status_test::paint_pattern;
 using status_test::repeat;
 

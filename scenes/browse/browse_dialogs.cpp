@@ -5,24 +5,16 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
-constexpr int button_pause_ms = 500;
+using namespace look;
 
-// A dialog text at an absolute position; a field's dots and its closing
-// text follow the text directly.
-struct DialogText {
-    int x;
-    int y;
-    std::string_view text;
-    int dots = 0;
-    std::string_view after = {};
-};
+constexpr int button_pause_ms = 500;
 
 struct BrowseDialog {
     kav::Rect frame;
@@ -85,8 +77,6 @@ constexpr BrowseDialog resources_in_use = {{3, 6, 75, 20},
 // Pressed buttons are light grey on background 9, which the console takes
 // as blue. A one-row window a column wider than the text keeps the writer
 // from wrapping, so the parking backspace stays on the text's row.
-constexpr int pressed_fg = 7;
-constexpr int pressed_bg = 9;
 
 constexpr Highlight marketing1_selected = {
     {8, 11, 70, 11}, 1, 7, " MARKETING1       This server is located on the fourth floor  ", true};
@@ -99,13 +89,7 @@ constexpr Highlight in_use_done_pressed = {{66, 19, 74, 19}, pressed_fg, pressed
 void draw_browse_dialog(const BrowseDialog& d) {
     const kav::Rect& f = d.frame;
     draw_dialog_frame(f.l, f.t, f.r, f.b, dialog_bg, dialog_fg, d.title);
-    for (const DialogText& t : d.texts) {
-        // The frame leaves its interior active, one column and row in.
-        console_goto(t.x - f.l, t.y - f.t);
-        console_print("%s", t.text);
-        draw_field_dots(t.dots);
-        console_print("%s", t.after);
-    }
+    print_dialog_texts(f, d.texts);
     draw_hand_list(d.list);
 }
 

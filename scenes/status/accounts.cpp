@@ -6,27 +6,16 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
-constexpr int list_fg = 7;
-constexpr int list_bg = 1;
-constexpr int pressed_fg = 7;
-// Taken modulo 8 by the console: blue.
-constexpr int pressed_bg = 9;
-
-// A text of the dialog's own, at absolute coordinates.
-struct DialogText {
-    int x;
-    int y;
-    std::string_view text;
-};
+using namespace look;
 
 // One entry field of the Add User Account dialog: its label and bracket,
 // what it holds already, dots for the rest, the closing bracket, and the
@@ -131,14 +120,6 @@ void draw_dialog(const kav::Rect& frame, std::string_view title) {
     draw_dialog_frame(frame.l, frame.t, frame.r, frame.b, dialog_bg, dialog_fg, title);
 }
 
-// In the dialog's inner window, which the frame leaves active.
-void print_texts(const kav::Rect& frame, std::span<const DialogText> texts) {
-    for (const DialogText& t : texts) {
-        console_goto(t.x - frame.l, t.y - frame.t);
-        console_print("%s", t.text);
-    }
-}
-
 void print_entry_fields() {
     for (const EntryField& f : entry_fields) {
         console_goto(field_column - add_user_frame.l, f.y - add_user_frame.t);
@@ -185,7 +166,7 @@ void show_users_groups() {
     save(users_groups_covered, under);
 
     draw_dialog(users_groups_frame, "Users/Groups");
-    print_texts(users_groups_frame, users_groups_texts);
+    print_dialog_texts(users_groups_frame, users_groups_texts);
     draw_hand_list(user_list);
     draw_hand_list(group_list);
     hold_screen(2);
@@ -218,7 +199,7 @@ void show_add_user_account() {
 
     draw_dialog(add_user_frame, "Add User Account");
     print_entry_fields();
-    print_texts(add_user_frame, add_user_texts);
+    print_dialog_texts(add_user_frame, add_user_texts);
     draw_group_lists();
     save(user_groups_covered, screen_slot_3);
     hold_screen(3);

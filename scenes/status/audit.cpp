@@ -7,23 +7,17 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/accounts.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
-
-// A text of the dialog's own, at absolute coordinates.
-struct DialogText {
-    int x;
-    int y;
-    std::string_view text;
-};
+using namespace look;
 
 struct Narration {
     void (*caption)();
@@ -176,10 +170,7 @@ void show_log_dialog(const LogDialog& d, std::source_location caller = std::sour
     console_save_rect(c.l, c.t, c.r, c.b, under);
 
     draw_dialog_frame(d.frame.l, d.frame.t, d.frame.r, d.frame.b, dialog_bg, dialog_fg, d.title);
-    for (const DialogText& t : d.texts) {
-        console_goto(t.x - d.frame.l, t.y - d.frame.t);
-        console_print("%s", t.text);
-    }
+    print_dialog_texts(d.frame, d.texts);
     draw_hand_list(d.list);
     print_log(d.log_window, d.log);
 

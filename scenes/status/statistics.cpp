@@ -9,13 +9,13 @@
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace {
 
-constexpr int dialog_bg = 3;
-constexpr int dialog_fg = 0;
+using namespace look;
 
 // A line of a dialog's own text, at its absolute row; it starts in the
 // inner window's left column.

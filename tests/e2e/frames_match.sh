@@ -4,7 +4,6 @@
 # same storyboard played headless (kavframes) gives, in 256-colour and in
 # 24-bit colour.
 . "$(dirname "$0")/lib.bash"
-E2E_SOCKET="kav-match-$$"
 
 COMPARE="$KAV_BUILD/tests/tmux_screen"
 [ -x "$COMPARE" ] || fail "no comparator at $COMPARE"

@@ -21,7 +21,7 @@ start_run() {
     cat >"$E2E_DIR/run.sh" <<'EOF'
 dir=$1 socket=$2
 shift 2
-tmux -L "$socket" wait-for go
+tmux -S "$socket" wait-for go
 # Caught, not ignored, so an interrupt ends the command but not this script.
 trap : INT
 stty -g >"$dir/stty.before"

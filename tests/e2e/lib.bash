@@ -12,11 +12,13 @@ KAVTOR="$KAV_BUILD/kavtor"
 # Character indexing below counts UTF-8 glyphs as one cell each.
 export LC_ALL=C.UTF-8
 
-E2E_SOCKET="kav-$$"
 E2E_DIR=$(mktemp -d)
+# The server's socket lives in the check's own directory, so that nothing
+# of it outlives the check.
+E2E_SOCKET="$E2E_DIR/tmux.sock"
 E2E_TIMEOUT=10
 
-e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+e2e_tmux() { tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
 e2e_cleanup() {
     e2e_tmux kill-server >/dev/null 2>&1
     rm -rf "$E2E_DIR"

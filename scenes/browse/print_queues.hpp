@@ -1,0 +1,10 @@
+// The print queue segment: the servers and devices whose queues can be
+// shown, then the queues of \\MARKETING1 over them. Both dialogs close
+// together through the one snapshot taken before the first.
+#pragma once
+
+void show_print_queue_servers();
+void show_print_queues();
+
+void caption_print_queue_management();
+void caption_print_job_control();

@@ -1,0 +1,220 @@
+#include "scenes/status/messaging.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "driver/pacing.hpp"
+#include "kit/dialog_text.hpp"
+#include "kit/frames.hpp"
+#include "kit/glyphs.hpp"
+#include "kit/lists.hpp"
+#include "kit/look.hpp"
+#include "kit/narration.hpp"
+#include "kit/typing.hpp"
+
+namespace {
+
+using namespace look;
+
+constexpr int popup_fg = 7;
+constexpr int popup_bg = 1;
+constexpr int bell = 7;
+
+struct Dialog {
+    kav::Rect box;
+    std::string_view title;
+    std::span<const DialogText> texts;
+    std::span<const HandList> lists;
+};
+
+// Frame with shadow, texts into the interior, then the lists.
+void draw_dialog(const Dialog& d) {
+    const kav::Rect& b = d.box;
+    draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
+    print_dialog_texts(b, d.texts);
+    for (const HandList& list : d.lists) draw_hand_list(list);
+}
+
+// The dialogs and their shadows reach the status line; the snapshot takes
+// it in so that it comes back whole.
+constexpr kav::Rect scene_area{2, 5, 80, 25};
+constexpr kav::Rect caption_area{13, 17, 69, 23};
+
+void save(const kav::Rect& r, kav::Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
+void restore(const kav::Rect& r, const kav::Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
+
+void park_cursor() {
+    console_window(1, 1, 80, 25);
+    console_goto(80, 25);
+}
+
+// --- Send a Message ---
+
+constexpr DialogText send_texts[] = {
+    {11, 7, "To:"},
+    {16, 7, "( ) Name [", 42, "]"},
+    {16, 8, "(*) All users of this Server"},
+    {16, 9, "( ) All LAN users"},
+    {9, 11, "Send:"},
+    {16, 11, "(*) Message text (type your message and press ENTER)"},
+    {19, 12, "[", 48, "]"},
+    {16, 13, "( ) Contents of file [*.*", 27, "]"},
+    {16, 15, "Files in C:\\"},
+    {48, 16, "Other drives/dirs"},
+    {55, 23, "<  OK  >  <Cancel>"},
+};
+
+constexpr std::string_view file_entries[] = {" AUTOEXEC.BAT", " CONFIG.SYS", " TICKER1.SYS", " QSH.EXE"};
+constexpr std::string_view send_dir_entries[] = {" VORLY", " APPS", " CPROGS2"};
+
+constexpr HandList send_lists[] = {
+    {{13, 16, 43, 22}, 27, 4, file_entries, list_fg},
+    {{46, 17, 67, 22}, 19, 3, send_dir_entries, list_fg},
+};
+
+constexpr Dialog send_dialog{{6, 5, 74, 24}, "Send a Message", send_texts, send_lists};
+
+constexpr kav::Rect message_field{20, 12, 50, 12};
+
+// --- The pop-up, as the message arrives ---
+
+constexpr std::string_view message_line = "  The Laserjet is back on-line.";
+constexpr std::string_view typed_message = message_line.substr(2);
+
+// Drawn in a window one column wider than the box, so that each row's line
+// feed, not a wrap, takes the cursor down.
+constexpr kav::Rect popup_window{5, 5, 76, 23};
+constexpr kav::Rect popup_box{5, 5, 75, 21};
+constexpr int popup_width = popup_box.r - popup_box.l - 1;
+constexpr int popup_separator_row = 19;
+
+struct PopupLine {
+    int row;
+    std::string_view text;
+};
+
+constexpr PopupLine popup_lines[] = {
+    {6, "  Message from MARKETING1 to KORV on Nov. 07, 1988, 14:05:36"},
+    {8, message_line},
+    {20, "  Press ESC to Exit"},
+};
+
+namespace double_line {
+constexpr int top_left = 201;      // ╔
+constexpr int top_right = 187;     // ╗
+constexpr int bottom_left = 200;   // ╚
+constexpr int bottom_right = 188;  // ╝
+constexpr int horizontal = 205;    // ═
+constexpr int vertical = 186;      // ║
+constexpr int tee_right = 199;     // ╟
+constexpr int tee_left = 182;      // ╢
+}  // namespace double_line
+
+std::string run(int code, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(code)); }
+
+std::string popup_text(int row) {
+    std::string text;
+    for (const PopupLine& line : popup_lines)
+        if (line.row == row) text = line.text;
+    text.resize(popup_width, ' ');
+    return text;
+}
+
+// --- Load Configuration ---
+
+constexpr DialogText load_texts[] = {
+    {12, 8, "Filename [*.PRO", 14, "]"},
+    {12, 10, "Files in C:\\VORLY\\SERVER\\QORVEL\\PROFILES"},
+    {36, 12, "Other drives/dirs"},
+    {37, 20, "<  OK  >  <Cancel>"},
+};
+
+constexpr std::string_view profile_entries[] = {" SRVSHARE.PRO"};
+constexpr std::string_view load_dir_entries[] = {" ..", " [-A-]", " [-B-]", " [-C-]"};
+
+constexpr HandList load_lists[] = {
+    {{11, 11, 31, 20}, 17, 6, profile_entries, list_fg},
+    {{34, 13, 54, 20}, 18, 4, load_dir_entries, list_fg},
+};
+
+constexpr Dialog load_dialog{{6, 6, 58, 21}, "Load Configuration", load_texts, load_lists};
+
+// --- Narration ---
+
+constexpr kav::Rect caption_frame{13, 17, 67, 22};
+
+constexpr NarrationBox messaging_system_box{caption_frame, true,
+                                            " Kestrovanne provides a built in messaging system\n"
+                                            " allowing a message or text file to be transmitted \n"
+                                            " to a single user, all users on the same server, or\n"
+                                            " all users on the network."};
+constexpr NarrationBox message_delivery_box{caption_frame, true,
+                                            " Users can specify whether messages popup on the \n"
+                                            " screen, or are automatically stored in a file for\n"
+                                            " later review."};
+constexpr NarrationBox config_menu_box{caption_frame, true,
+                                       " The config menu provides the ability to load and \n"
+                                       " save customized user profiles that can automate \n"
+                                       " the sharing and using of resources."};
+
+}  // namespace
+
+void caption_messaging_system() { draw_narration_box(messaging_system_box); }
+void caption_message_delivery() { draw_narration_box(message_delivery_box); }
+void caption_config_menu() { draw_narration_box(config_menu_box); }
+
+void show_send_a_message() {
+    save(scene_area, screen_slot_6);
+    draw_dialog(send_dialog);
+    hold_screen(3);
+    save(caption_area, screen_slot_1);
+    caption_messaging_system();
+    hold_screen(6);
+    caption_message_delivery();
+    hold_screen(5);
+    restore(caption_area, screen_slot_1);
+    park_cursor();
+    sleep_ms(1000);
+    const kav::Rect& f = message_field;
+    console_window(f.l, f.t, f.r, f.b);
+    console_set_fg(dialog_fg);
+    console_set_bg(dialog_bg);
+    type_text(typed_message);
+    sleep_ms(200);
+    hold_screen(3);
+    restore(scene_area, screen_slot_6);
+    show_message_popup();
+    hold_screen(4);
+    restore(scene_area, screen_slot_6);
+    park_cursor();
+    hold_screen(3);
+}
+
+void show_message_popup() {
+    using namespace double_line;
+    const kav::Rect& w = popup_window;
+    console_window(w.l, w.t, w.r, w.b);
+    console_set_fg(popup_fg);
+    console_set_bg(popup_bg);
+    console_print("%c%s%c\n", top_left, run(horizontal, popup_width), top_right);
+    for (int row = popup_box.t + 1; row < popup_box.b; ++row) {
+        if (row == popup_separator_row)
+            console_print("%c%s%c\n", tee_right, run(glyph::horizontal, popup_width), tee_left);
+        else
+            console_print("%c%s%c\n", vertical, popup_text(row), vertical);
+    }
+    console_print("%c%s%c", bottom_left, run(horizontal, popup_width), bottom_right);
+    console_put_char(bell);
+}
+
+void show_load_configuration() {
+    save(scene_area, screen_slot_1);
+    draw_dialog(load_dialog);
+    hold_screen(2);
+    caption_config_menu();
+    hold_screen(7);
+    restore(scene_area, screen_slot_1);
+    park_cursor();
+}

@@ -1,0 +1,13 @@
+// The message and profile segment: a message typed to all users of the
+// server arrives as a pop-up, then the profile loader is shown. Both scenes
+// leave the screen as they found it, the whole screen active and the cursor
+// parked in its bottom-right cell.
+#pragma once
+
+void show_send_a_message();
+void show_message_popup();
+void show_load_configuration();
+
+void caption_messaging_system();
+void caption_message_delivery();
+void caption_config_menu();
