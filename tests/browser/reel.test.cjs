@@ -159,9 +159,13 @@ async function checkSheet(context) {
 
     await step("sampled cells on a screenshot have the VGA colours of their frames", async () => {
         let sampled = 0;
-        for (const k of [0, Math.floor(holds.length / 2), holds.length - 1]) {
+        // Holds from the start, middle and end of the pass: each the first
+        // from there on that has such cells.
+        for (const from of [0, Math.floor(holds.length / 2), Math.floor(holds.length * 0.9)]) {
+            let k = from;
+            while (k < holds.length && sampleCells(holds[k]).length === 0) ++k;
+            assert.ok(k < holds.length, `no hold from ${from + 1} on has cells to sample`);
             const cells = sampleCells(holds[k]);
-            assert.ok(cells.length > 0, `hold ${k + 1} has cells to sample`);
             const svg = page.locator(`#hold-${k + 1} svg`);
             const png = await svg.screenshot({ animations: "disabled" });
             const box = await svg.boundingBox();
@@ -180,7 +184,8 @@ async function checkSheet(context) {
                 sampled += 1;
             });
         }
-        assert.ok(sampled >= 3);
+        assert.ok(sampled >= 6, `only ${sampled} cells sampled`);
+        console.log(`  ${sampled} cells sampled`);
     });
 
     assert.deepEqual(errors, [], "console errors on the contact sheet");

@@ -3,7 +3,6 @@
 # reproduces the demo's headless frames (kavframes) at several holds: every
 # cell's glyph and colours and the cursor, in each colour mode.
 . "$(dirname "$0")/lib.bash"
-E2E_SOCKET="kav-reel-$$"
 
 command -v jq >/dev/null 2>&1 || { echo "jq is not installed: skipped"; exit 77; }
 KAVREEL="$KAV_BUILD/kavreel"
