@@ -46,6 +46,7 @@ constexpr std::string_view csi = "\x1b[";
 // Reset attributes, home, erase the display: erased cells take the terminal's
 // default colours, never a stale background.
 constexpr std::string_view clear_sequence = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // The colour number at each index of the ANSI colour order.
 constexpr std::array<int, 16> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -240,6 +241,8 @@ std::string TermRenderer::clear() {
     }
     return out;
 }
+
+std::string TermRenderer::take_screen() { return clear() + std::string(show_cursor); }
 
 void TermRenderer::forget_rows(int top, int bottom) {
     for (int y = std::max(top, 1); y <= std::min(bottom, screen_height); ++y)

@@ -77,6 +77,9 @@ public:
     // Clears the terminal now (setting the Linux console's palette first);
     // the next frame paints every cell.
     [[nodiscard]] std::string clear();
+    // What a host sends when it takes the screen over: the clear, and the
+    // cursor shown, as the screen's cursor always is.
+    [[nodiscard]] std::string take_screen();
     // Something else wrote on these rows (1-based, inclusive) and moved the
     // cursor: their cells are sent again on the next frame.
     void forget_rows(int top, int bottom);

@@ -31,7 +31,6 @@ constexpr std::size_t read_chunk = 256;
 
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
 constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
-constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // How long the terminal has to answer the glyph-width probe: enough for an
 // ssh link across a continent, short enough not to be noticed at start.
@@ -365,7 +364,7 @@ void TerminalHost::begin_screen() {
         renderer_ = TermRenderer(caps_);
     }
     update_size();
-    write_tty(renderer_.clear() + std::string(show_cursor));
+    write_tty(renderer_.take_screen());
 }
 
 WidthAnswers TerminalHost::await_width_answers() {
