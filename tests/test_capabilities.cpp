@@ -272,7 +272,7 @@ TEST(WidthProbe, WhatIsNotAnAnswerStaysAKey) {
 
 // A compiled terminfo entry, laid out as tic writes one, with extended
 // capabilities after the standard ones.
-struct EntrySpec {
+struct EntryFields {
     bool wide_numbers = false;
     int colours = -1;
     std::vector<std::pair<std::string, int>> ext_bools;
@@ -281,7 +281,7 @@ struct EntrySpec {
     bool extended = true;
 };
 
-std::string compiled_entry(const EntrySpec& s) {
+std::string compiled_entry(const EntryFields& s) {
     std::string e;
     const int width = s.wide_numbers ? 4 : 2;
     auto le = [&e](long v, int n) {
@@ -350,7 +350,7 @@ TEST(TerminfoFacts, ColoursAndDirectColourFromTheExtendedCapabilities) {
         {"Ms", "\x1b]52;%p1%s;%p2%s\a"}, {"Se", std::nullopt}, {"Ss", "\x1b[%p1%d q"}};
     struct Case {
         const char* what;
-        EntrySpec spec;
+        EntryFields entry;
         kav::TerminfoFacts facts;
     };
     const std::vector<Case> cases = {
@@ -370,7 +370,7 @@ TEST(TerminfoFacts, ColoursAndDirectColourFromTheExtendedCapabilities) {
         {"a name that only starts like RGB", {false, 8, {{"RGBX", 1}, {"T", 1}}, {}, {}}, {8, false}},
     };
     for (const Case& c : cases) {
-        const std::string entry = compiled_entry(c.spec);
+        const std::string entry = compiled_entry(c.entry);
         EXPECT_EQ(kav::terminfo_facts_from(entry), c.facts) << c.what;
         // Cut anywhere, an entry gives what it still shows and nothing made up.
         for (std::size_t cut = 0; cut < entry.size(); ++cut) {
