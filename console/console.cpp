@@ -96,19 +96,19 @@ std::string format_print(std::string_view fmt, std::initializer_list<PrintArg> a
             out += ch;
             continue;
         }
-        const char spec = fmt[++i];
-        if (spec == '%') {
+        const char directive = fmt[++i];
+        if (directive == '%') {
             out += '%';
         } else if (arg == args.end()) {
             // A directive without its argument prints nothing, as a missing
             // argument must never read past the list.
-        } else if (spec == 'c') {
+        } else if (directive == 'c') {
             out += static_cast<char>(arg++->code);
-        } else if (spec == 's') {
+        } else if (directive == 's') {
             out += arg++->text;
         } else {
             out += '%';
-            out += spec;
+            out += directive;
         }
     }
     return out;

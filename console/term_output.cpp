@@ -16,9 +16,14 @@ struct ColourTable {
 
 // Indexed by ColourMode. The 16-colour mode has its own bright foregrounds
 // (90-97): bold would change the glyphs, not only their colour.
-constexpr std::array<ColourTable, 3> colour_tables = {{
+constexpr std::array<ColourTable, 4> colour_tables = {{
     // ansi16: the terminal's own versions of the colours, in ANSI order.
     {{"30", "34", "32", "36", "31", "35", "33", "37",
+      "90", "94", "92", "96", "91", "95", "93", "97"},
+     {"40", "44", "42", "46", "41", "45", "43", "47"}},
+    // linux16: the console shows 90-97 by setting its intensity, which a
+    // plain 30-37 keeps: the dim colours cancel it (22) themselves.
+    {{"22;30", "22;34", "22;32", "22;36", "22;31", "22;35", "22;33", "22;37",
       "90", "94", "92", "96", "91", "95", "93", "97"},
      {"40", "44", "42", "46", "41", "45", "43", "47"}},
     // indexed256: the entries of the 6x6x6 cube and grey ramp nearest to the
@@ -41,14 +46,55 @@ constexpr std::string_view csi = "\x1b[";
 // Reset attributes, home, erase the display: erased cells take the terminal's
 // default colours, never a stale background.
 constexpr std::string_view clear_sequence = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view show_cursor = "\x1b[?25h";
 
-constexpr int colours_needed_for_256 = 256;
+// The colour number at each index of the ANSI colour order.
+constexpr std::array<int, 16> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-// The numbers section of a compiled terminfo entry: legacy 16-bit or 32-bit.
-constexpr int terminfo_magic_16 = 0432;
-constexpr int terminfo_magic_32 = 01036;
-constexpr std::size_t terminfo_header_size = 12;
-constexpr int terminfo_colours_index = 13;
+// A look-alike from ASCII for each glyph, for terminals that cannot show the
+// glyph in one column. Codes 0x20-0x7E are themselves.
+constexpr std::string_view lookalikes_low = " oo****oooo*****><|!PS-|^v><L-^v";  // 0x00-0x1F
+constexpr char lookalike_house = '^';                                        // 0x7F
+constexpr std::string_view lookalikes_high =                                  // 0x80-0xFF
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    ".:#|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#_##\""
+    "aBGnEoutOOOd8oen"
+    "=+><()/~o..vn2* ";
+// The line-drawing byte for each frame glyph 0xB3-0xDA: the set has single
+// lines only, so a double line shows as the single one it joins like.
+constexpr std::uint8_t first_frame_glyph = 0xB3;
+constexpr std::string_view line_drawing_frames = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
+
+static_assert(lookalikes_low.size() == 0x20 && lookalikes_high.size() == 0x80);
+static_assert(line_drawing_frames.size() == 0xDA - first_frame_glyph + 1);
+
+char ascii_lookalike(std::uint8_t code) {
+    if (code < 0x20) return lookalikes_low[code];
+    if (code < 0x7F) return static_cast<char>(code);
+    if (code == 0x7F) return lookalike_house;
+    return lookalikes_high[code - 0x80u];
+}
+
+GlyphOut ascii_glyph(char c, bool line_drawing = false) {
+    GlyphOut g;
+    g.bytes[0] = c;
+    g.size = 1;
+    g.line_drawing = line_drawing;
+    return g;
+}
+
+GlyphOut utf8_glyph(std::uint8_t code) {
+    std::string s;
+    append_cp437_utf8(s, code);
+    GlyphOut g;
+    std::copy(s.begin(), s.end(), g.bytes.begin());
+    g.size = static_cast<std::uint8_t>(s.size());
+    return g;
+}
 
 const ColourTable& table(ColourMode mode) { return colour_tables[static_cast<std::size_t>(mode)]; }
 
@@ -100,50 +146,64 @@ std::string vertical_move(int from, int to) {
     return to > from ? csi_count(to - from, 'B') : csi_count(from - to, 'A');
 }
 
-int read_le(std::string_view bytes, std::size_t at, std::size_t width) {
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < width; ++k)
-        v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + k])) << (8 * k);
-    // Sign-extend: absent capabilities are stored as -1, cancelled as -2.
-    if (width == 2) return static_cast<std::int16_t>(v);
-    return static_cast<std::int32_t>(v);
-}
-
 }  // namespace
 
 std::string_view sgr_foreground(ColourMode mode, int colour) { return table(mode).fg[static_cast<std::size_t>(colour & 15)]; }
 
 std::string_view sgr_background(ColourMode mode, int colour) { return table(mode).bg[static_cast<std::size_t>(colour & 7)]; }
 
-ColourMode choose_colour_mode(std::string_view colorterm, std::string_view term,
-                              std::optional<int> terminfo_colours) {
-    if (colorterm == "truecolor" || colorterm == "24bit") return ColourMode::truecolor;
-    if (term.find("256color") != std::string_view::npos) return ColourMode::indexed256;
-    if (terminfo_colours && *terminfo_colours >= colours_needed_for_256) return ColourMode::indexed256;
-    return ColourMode::ansi16;
+const std::array<Rgb, 16> vga_palette = {{
+    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
+    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
+    {255, 255, 255},
+}};
+
+std::string linux_palette_set() {
+    constexpr std::string_view hex = "0123456789abcdef";
+    std::string out;
+    // ESC ] P, the entry (in ANSI order) and rrggbb, all as one hex digit each.
+    for (std::size_t entry = 0; entry < pc_colour_of_ansi.size(); ++entry) {
+        const Rgb c = vga_palette[static_cast<std::size_t>(pc_colour_of_ansi[entry])];
+        out += "\x1b]P";
+        out += hex[entry];
+        for (const std::uint8_t v : {c.r, c.g, c.b}) {
+            out += hex[v >> 4];
+            out += hex[v & 15];
+        }
+    }
+    return out;
 }
 
-std::optional<int> terminfo_colours_from(std::string_view entry) {
-    if (entry.size() < terminfo_header_size) return std::nullopt;
-    const int magic = read_le(entry, 0, 2);
-    std::size_t width = 0;
-    if (magic == terminfo_magic_16)
-        width = 2;
-    else if (magic == terminfo_magic_32)
-        width = 4;
-    else
-        return std::nullopt;
-    const int names_size = read_le(entry, 2, 2);
-    const int bool_count = read_le(entry, 4, 2);
-    const int number_count = read_le(entry, 6, 2);
-    if (names_size < 0 || bool_count < 0 || number_count <= terminfo_colours_index) return std::nullopt;
-    std::size_t at = terminfo_header_size + static_cast<std::size_t>(names_size) + static_cast<std::size_t>(bool_count);
-    at += at % 2;  // numbers start on an even offset
-    at += static_cast<std::size_t>(terminfo_colours_index) * width;
-    if (at + width > entry.size()) return std::nullopt;
-    const int colours = read_le(entry, at, width);
-    if (colours < 0) return std::nullopt;
-    return colours;
+GlyphTable glyph_table(const GlyphSet& set, bool line_drawing) {
+    GlyphTable t{};
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const auto code = static_cast<std::uint8_t>(k);
+        const GlyphGroup group = glyph_group(code);
+        if (!set.utf8) {
+            if (line_drawing && group == GlyphGroup::box)
+                t[k] = ascii_glyph(line_drawing_frames[code - first_frame_glyph], true);
+            else
+                t[k] = ascii_glyph(ascii_lookalike(code));
+        } else if (group != GlyphGroup::none && set.lookalikes.test(static_cast<std::size_t>(group))) {
+            t[k] = ascii_glyph(ascii_lookalike(code));
+        } else {
+            t[k] = utf8_glyph(code);
+        }
+    }
+    return t;
+}
+
+std::string restore_sequence(const TerminalCaps& caps) {
+    constexpr std::string_view end_frame_and_colours = "\x1b[?2026l\x1b[0m";
+    constexpr std::string_view show_cursor = "\x1b[?25h";
+    static_assert(end_frame_and_colours.size() + line_drawing_off.size() + linux_palette_reset.size() +
+                      show_cursor.size() <=
+                  max_restore_sequence);
+    std::string out(end_frame_and_colours);
+    if (!caps.glyphs.utf8) out += line_drawing_off;
+    if (caps.linux_palette) out += linux_palette_reset;
+    out += show_cursor;
+    return out;
 }
 
 std::string size_notice(int cols, int rows) {
@@ -151,6 +211,8 @@ std::string size_notice(int cols, int rows) {
            std::to_string(screen_height) + "; this one is " + std::to_string(cols) + " x " +
            std::to_string(rows);
 }
+
+TermRenderer::TermRenderer(const TerminalCaps& caps) : caps_(caps), glyphs_(glyph_table(caps.glyphs)) {}
 
 void TermRenderer::set_size(int cols, int rows) {
     if (cols == cols_ && rows == rows_) return;
@@ -169,8 +231,18 @@ std::string TermRenderer::clear() {
     cursor_known_ = true;
     cursor_x_ = 1;
     cursor_y_ = 1;
-    return std::string(clear_sequence);
+    std::string out;
+    // Again after every loss of the screen: a suspend resets the palette.
+    if (caps_.linux_palette) out += linux_palette_set();
+    out += clear_sequence;
+    if (!caps_.glyphs.utf8) {
+        out += line_drawing_off;
+        line_drawing_ = false;
+    }
+    return out;
 }
+
+std::string TermRenderer::take_screen() { return clear() + std::string(show_cursor); }
 
 void TermRenderer::forget_rows(int top, int bottom) {
     for (int y = std::max(top, 1); y <= std::min(bottom, screen_height); ++y)
@@ -214,6 +286,7 @@ std::string TermRenderer::prepare_text(int x, int y, std::uint8_t attr) {
     std::string out;
     move_to(out, x, y);
     set_attr(out, attr);
+    select_line_drawing(out, false);
     return out;
 }
 
@@ -224,8 +297,9 @@ void TermRenderer::bridge_gap(std::string& out, const CellGrid& cells, int x, in
     for (int gx = cursor_x_; gx < x; ++gx) {
         const auto i = static_cast<std::size_t>(index_of(gx, y));
         // Only cells the terminal already shows as they are, in the current colours.
-        if (stale_[i] || shown_[i] != cells[i] || cells[i].attr != *sgr_) return;
-        append_cp437_utf8(glyphs, cells[i].ch);
+        const GlyphOut& g = glyphs_[cells[i].ch];
+        if (stale_[i] || shown_[i] != cells[i] || cells[i].attr != *sgr_ || g.line_drawing != line_drawing_) return;
+        glyphs += g.text();
         if (glyphs.size() > move_cost) return;
     }
     out += glyphs;
@@ -235,7 +309,9 @@ void TermRenderer::bridge_gap(std::string& out, const CellGrid& cells, int x, in
 void TermRenderer::put_cell(std::string& out, int x, int y, const Cell& cell) {
     move_to(out, x, y);
     set_attr(out, cell.attr);
-    append_cp437_utf8(out, cell.ch);
+    const GlyphOut& g = glyphs_[cell.ch];
+    select_line_drawing(out, g.line_drawing);
+    out += g.text();
     const auto i = static_cast<std::size_t>(index_of(x, y));
     shown_[i] = cell;
     stale_.reset(i);
@@ -264,7 +340,7 @@ void TermRenderer::move_to(std::string& out, int x, int y) {
 
 void TermRenderer::set_attr(std::string& out, std::uint8_t attr) {
     if (sgr_ == attr) return;
-    const ColourTable& t = table(mode_);
+    const ColourTable& t = table(caps_.colours);
     std::string params;
     auto add = [&params](std::string_view p) {
         if (!params.empty()) params += ';';
@@ -286,6 +362,12 @@ void TermRenderer::set_attr(std::string& out, std::uint8_t attr) {
     out += params;
     out += 'm';
     sgr_ = attr;
+}
+
+void TermRenderer::select_line_drawing(std::string& out, bool on) {
+    if (line_drawing_ == on) return;
+    out += on ? line_drawing_on : line_drawing_off;
+    line_drawing_ = on;
 }
 
 }  // namespace kav

@@ -17,9 +17,9 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/terminfo.hpp"
 
 namespace kav {
@@ -29,12 +29,12 @@ namespace {
 constexpr Millis forever = std::numeric_limits<Millis>::max();
 constexpr std::size_t read_chunk = 256;
 
-// Written on every way out once the screen was taken: end a frame left half
-// sent, reset colours, show the cursor. Constant so a signal handler can use it.
-constexpr std::string_view restore_bytes = "\x1b[?2026l\x1b[0m\x1b[?25h";
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
 constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
-constexpr std::string_view show_cursor = "\x1b[?25h";
+
+// How long the terminal has to answer the glyph-width probe: enough for an
+// ssh link across a continent, short enough not to be noticed at start.
+constexpr Millis width_probe_timeout = 200;
 
 // What the signal handlers need. One TerminalHost at a time owns it.
 struct SignalShared {
@@ -43,6 +43,10 @@ struct SignalShared {
     int wake_write = -1;
     termios saved{};
     termios raw{};
+    // Written on every way out once the screen was taken (restore_sequence);
+    // set before the screen is taken, so the handlers can read it.
+    std::array<char, max_restore_sequence> restore{};
+    std::size_t restore_size = 0;
     std::atomic<bool> raw_wanted{false};    // the host reads keys: raw input whenever in the foreground
     std::atomic<bool> raw_active{false};    // raw input is what the terminal has now
     std::atomic<bool> screen_active{false}; // the terminal carries our colours and frames
@@ -106,7 +110,7 @@ bool in_foreground() {
 void restore_terminal(bool park) {
     if (g_shared.tty_fd < 0) return;
     if (g_shared.screen_active.exchange(false)) {
-        write_all(g_shared.tty_fd, restore_bytes);
+        write_all(g_shared.tty_fd, std::string_view(g_shared.restore.data(), g_shared.restore_size));
         if (park) write_all(g_shared.tty_fd, park_bytes);
     }
     if (g_shared.raw_active.exchange(false)) tcsetattr(g_shared.tty_fd, TCSADRAIN, &g_shared.saved);
@@ -260,18 +264,13 @@ bool same_terminal(int a, int b) {
     return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
-std::string env_or_empty(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : "";
-}
-
-void append_teletype(std::string& out, std::uint8_t byte) {
+void append_teletype(std::string& out, const GlyphTable& glyphs, std::uint8_t byte) {
     switch (byte) {
         case '\n': out += "\r\n"; return;
         case '\r': out += '\r'; return;
         case '\b': out += '\b'; return;
         case '\a': out += '\a'; return;
-        default: append_cp437_utf8(out, byte);
+        default: out += glyphs[byte].text();
     }
 }
 
@@ -295,13 +294,25 @@ std::unique_ptr<TerminalHost> TerminalHost::open() {
     g_shared.stopped_ms = 0;
     install_signal_handlers();
 
-    const std::string term = env_or_empty("TERM");
-    const ColourMode mode = choose_colour_mode(env_or_empty("COLORTERM"), term, terminfo_colours(term));
-    return std::unique_ptr<TerminalHost>(new TerminalHost(fd, mode, same_terminal(STDOUT_FILENO, fd)));
+    EnvFacts env = env_facts_from_environment();
+    TerminfoFacts terminfo = terminfo_facts(env.term);
+    const TerminalCaps caps = decide_caps(env, terminfo);
+    const std::string restore = restore_sequence(caps);
+    std::copy(restore.begin(), restore.end(), g_shared.restore.begin());
+    g_shared.restore_size = restore.size();
+    return std::unique_ptr<TerminalHost>(
+        new TerminalHost(fd, std::move(env), terminfo, caps, same_terminal(STDOUT_FILENO, fd)));
 }
 
-TerminalHost::TerminalHost(int tty_fd, ColourMode mode, bool stdout_is_tty)
-    : tty_fd_(tty_fd), stdout_is_tty_(stdout_is_tty), renderer_(mode) {}
+TerminalHost::TerminalHost(int tty_fd, EnvFacts env, TerminfoFacts terminfo, const TerminalCaps& caps,
+                           bool stdout_is_tty)
+    : tty_fd_(tty_fd),
+      stdout_is_tty_(stdout_is_tty),
+      env_(std::move(env)),
+      terminfo_(terminfo),
+      caps_(caps),
+      teletype_glyphs_(glyph_table(caps.glyphs, false)),
+      renderer_(caps) {}
 
 TerminalHost::~TerminalHost() {
     restore_terminal(false);
@@ -328,7 +339,7 @@ void TerminalHost::ensure_raw_input() {
 void TerminalHost::teletype(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) append_teletype(out, static_cast<std::uint8_t>(c));
+    for (char c : bytes) append_teletype(out, teletype_glyphs_, static_cast<std::uint8_t>(c));
     write_tty(out);
 }
 
@@ -343,10 +354,28 @@ void TerminalHost::update_size() {
 
 void TerminalHost::begin_screen() {
     ensure_raw_input();
-    update_size();
     screen_taken_ = true;
     g_shared.screen_active = true;
-    write_tty(renderer_.clear() + std::string(show_cursor));
+    // In the background the answers would go to another process, and reading
+    // them would stop this one.
+    if (caps_.probe_widths && g_shared.raw_active.load() && in_foreground()) {
+        write_tty(renderer_.clear() + width_probe_query());
+        caps_ = decide_caps(env_, terminfo_, await_width_answers());
+        renderer_ = TermRenderer(caps_);
+    }
+    update_size();
+    write_tty(renderer_.take_screen());
+}
+
+WidthAnswers TerminalHost::await_width_answers() {
+    probe_.emplace();
+    wait(now() + width_probe_timeout, false);
+    // Late answers reach the key decoder as extended keys (F3 with a
+    // modifier), which no hold acts on.
+    decoder_.feed(probe_->finish(), now());
+    const WidthAnswers widths = probe_->widths();
+    probe_.reset();
+    return widths;
 }
 
 bool TerminalHost::take_signal_flags() {
@@ -392,7 +421,11 @@ void TerminalHost::read_input() {
     std::array<char, read_chunk> buf{};
     const ssize_t n = ::read(tty_fd_, buf.data(), buf.size());
     if (n > 0) {
-        decoder_.feed(std::string_view(buf.data(), static_cast<std::size_t>(n)), now());
+        const std::string_view bytes(buf.data(), static_cast<std::size_t>(n));
+        if (probe_)
+            decoder_.feed(probe_->feed(bytes), now());
+        else
+            decoder_.feed(bytes, now());
         return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -419,7 +452,7 @@ bool TerminalHost::wait(Millis deadline, bool want_key) {
         decoder_.expire(t);
         if (want_key && decoder_.has_key()) return true;
         if (want_key && !input_open_) return false;
-        if (t >= deadline) return false;
+        if (t >= deadline || (probe_ && (probe_->complete() || !input_open_))) return false;
 
         Millis until = deadline;
         if (const auto due = decoder_.expiry()) until = std::min(until, *due);

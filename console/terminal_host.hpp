@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/capabilities.hpp"
 #include "console/host.hpp"
 #include "console/key_decoder.hpp"
 #include "console/term_output.hpp"
@@ -34,15 +35,18 @@ public:
     [[noreturn]] void exit(int status) override;
 
 private:
-    TerminalHost(int tty_fd, ColourMode mode, bool stdout_is_tty);
+    TerminalHost(int tty_fd, EnvFacts env, TerminfoFacts terminfo, const TerminalCaps& caps, bool stdout_is_tty);
 
     void ensure_raw_input();
     // Applies what the signal handlers flagged; true when a repaint is due.
     bool take_signal_flags();
     void update_size();
     void repaint_last_frame();
+    // Asks the terminal for the probe glyphs' widths, waiting a bounded time.
+    WidthAnswers await_width_answers();
     // Until the deadline, or until a key is queued when want_key; true when
-    // a key is queued. Ends early, false, when want_key and the input ends.
+    // a key is queued. Ends early, false, when want_key and the input ends,
+    // and when a width probe runs and has all its answers.
     bool wait(Millis deadline, bool want_key);
     // Reads whatever the terminal has sent without waiting.
     void read_pending_input();
@@ -54,7 +58,14 @@ private:
     bool input_open_ = true;
     bool output_open_ = true;
     bool screen_taken_ = false;
+    // What the capabilities were decided from, for the width answers.
+    EnvFacts env_;
+    TerminfoFacts terminfo_;
+    TerminalCaps caps_;
+    GlyphTable teletype_glyphs_;
     KeyDecoder decoder_;
+    // Runs while begin_screen waits for the width answers.
+    std::optional<WidthProbe> probe_;
     TermRenderer renderer_;
 
     // The frame last presented, to repaint after a resize or a resume.

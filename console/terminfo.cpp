@@ -1,10 +1,10 @@
 #include "console/terminfo.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
-
-#include "console/term_output.hpp"
 
 namespace kav {
 
@@ -12,6 +12,18 @@ namespace {
 
 // Compiled terminfo entries are a few kilobytes; this bounds a stray file.
 constexpr std::size_t max_terminfo_size = 1 << 16;
+
+// The header: magic, then five counts, two bytes each, little-endian.
+constexpr int magic_16 = 0432;  // numbers two bytes wide
+constexpr int magic_32 = 01036; // numbers four bytes wide
+constexpr std::size_t header_size = 12;
+constexpr std::size_t extended_header_size = 10;
+constexpr std::size_t colours_index = 13;
+
+// The extended capabilities that promise SGR 38;2 and 48;2: ncurses' RGB
+// (a boolean, a number or a string) and tmux's boolean Tc.
+constexpr std::string_view cap_rgb = "RGB";
+constexpr std::string_view cap_tc = "Tc";
 
 std::string_view env_or_empty(const char* name) {
     const char* v = std::getenv(name);
@@ -27,7 +39,111 @@ std::optional<std::string> read_small_file(const std::string& path) {
     return data;
 }
 
+// Bounds-checked little-endian reads from an entry; absent values are stored
+// as -1 and cancelled ones as -2, so the reads sign-extend.
+class Entry {
+public:
+    explicit Entry(std::string_view bytes) : bytes_(bytes) {}
+
+    [[nodiscard]] std::optional<int> at(std::size_t offset, std::size_t width) const {
+        if (offset > bytes_.size() || width > bytes_.size() - offset) return std::nullopt;
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < width; ++k)
+            v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[offset + k])) << (8 * k);
+        if (width == 1) return static_cast<std::int8_t>(v);
+        if (width == 2) return static_cast<std::int16_t>(v);
+        return static_cast<std::int32_t>(v);
+    }
+    // A count from a header: present and not negative.
+    [[nodiscard]] std::optional<std::size_t> count(std::size_t offset) const {
+        const auto v = at(offset, 2);
+        if (!v || *v < 0) return std::nullopt;
+        return static_cast<std::size_t>(*v);
+    }
+    // The NUL-terminated string at offset, if it ends inside [offset, limit).
+    [[nodiscard]] std::optional<std::string_view> c_string(std::size_t offset, std::size_t limit) const {
+        limit = std::min(limit, bytes_.size());
+        if (offset >= limit) return std::nullopt;
+        const std::size_t end = bytes_.find('\0', offset);
+        if (end == std::string_view::npos || end >= limit) return std::nullopt;
+        return bytes_.substr(offset, end - offset);
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+std::size_t even(std::size_t offset) { return offset + offset % 2; }
+
+// Whether the extended section that starts at `at` has RGB or Tc.
+bool extended_direct_colour(const Entry& e, std::size_t at, std::size_t width) {
+    const auto bools = e.count(at);
+    const auto numbers = e.count(at + 2);
+    const auto strings = e.count(at + 4);
+    const auto table_size = e.count(at + 8);
+    if (!bools || !numbers || !strings || !table_size) return false;
+    const std::size_t bools_at = at + extended_header_size;
+    const std::size_t numbers_at = even(bools_at + *bools);
+    const std::size_t string_offsets_at = numbers_at + *numbers * width;
+    const std::size_t name_offsets_at = string_offsets_at + *strings * 2;
+    const std::size_t table_at = name_offsets_at + (*bools + *numbers + *strings) * 2;
+    const std::size_t table_end = table_at + *table_size;
+
+    // The names follow the values of the strings that are present.
+    std::size_t names_at = table_at;
+    for (std::size_t k = 0; k < *strings; ++k) {
+        const auto offset = e.at(string_offsets_at + 2 * k, 2);
+        if (!offset) return false;
+        if (*offset < 0) continue;
+        const auto value = e.c_string(table_at + static_cast<std::size_t>(*offset), table_end);
+        if (!value) return false;
+        names_at += value->size() + 1;
+    }
+    auto name = [&](std::size_t k) -> std::string_view {
+        const auto offset = e.at(name_offsets_at + 2 * k, 2);
+        if (!offset || *offset < 0) return {};
+        return e.c_string(names_at + static_cast<std::size_t>(*offset), table_end).value_or("");
+    };
+
+    for (std::size_t k = 0; k < *bools; ++k)
+        if ((name(k) == cap_rgb || name(k) == cap_tc) && e.at(bools_at + k, 1) == 1) return true;
+    for (std::size_t k = 0; k < *numbers; ++k)
+        if (name(*bools + k) == cap_rgb && e.at(numbers_at + k * width, width).value_or(-1) >= 0) return true;
+    for (std::size_t k = 0; k < *strings; ++k)
+        if (name(*bools + *numbers + k) == cap_rgb && e.at(string_offsets_at + 2 * k, 2).value_or(-1) >= 0)
+            return true;
+    return false;
+}
+
 }  // namespace
+
+TerminfoFacts terminfo_facts_from(std::string_view bytes) {
+    TerminfoFacts facts;
+    const Entry e(bytes);
+    const auto magic = e.at(0, 2);
+    std::size_t width = 0;
+    if (magic == magic_16)
+        width = 2;
+    else if (magic == magic_32)
+        width = 4;
+    else
+        return facts;
+    const auto names_size = e.count(2);
+    const auto bools = e.count(4);
+    const auto numbers = e.count(6);
+    const auto strings = e.count(8);
+    const auto table_size = e.count(10);
+    if (!names_size || !bools || !numbers || !strings || !table_size) return facts;
+
+    const std::size_t numbers_at = even(header_size + *names_size + *bools);
+    if (*numbers > colours_index) {
+        const auto colours = e.at(numbers_at + colours_index * width, width);
+        if (colours && *colours >= 0) facts.colours = *colours;
+    }
+    const std::size_t extended_at = even(numbers_at + *numbers * width + *strings * 2 + *table_size);
+    facts.direct_colour = extended_direct_colour(e, extended_at, width);
+    return facts;
+}
 
 std::vector<std::string> terminfo_search_dirs(std::string_view terminfo, std::string_view home,
                                               std::string_view terminfo_dirs) {
@@ -49,23 +165,29 @@ std::vector<std::string> terminfo_search_dirs(std::string_view terminfo, std::st
     return dirs;
 }
 
-std::optional<int> terminfo_colours_in(const std::vector<std::string>& dirs, std::string_view term) {
-    if (term.empty() || term.find('/') != std::string_view::npos || term.front() == '.') return std::nullopt;
+TerminfoFacts terminfo_facts_in(const std::vector<std::string>& dirs, std::string_view term) {
+    if (term.empty() || term.find('/') != std::string_view::npos || term.front() == '.') return {};
     constexpr std::string_view hex = "0123456789abcdef";
     const auto first = static_cast<unsigned char>(term.front());
     // Entries sit under their first letter, or under its hex code on
     // case-insensitive file systems.
-    const std::string subdirs[] = {std::string(1, term.front()), {hex[first >> 4], hex[first & 15]}};
+    const std::array<std::string, 2> subdirs = {std::string(1, term.front()), {hex[first >> 4], hex[first & 15]}};
     for (const std::string& dir : dirs)
         for (const std::string& sub : subdirs)
             if (const auto entry = read_small_file(dir + "/" + sub + "/" + std::string(term)))
-                return terminfo_colours_from(*entry);
-    return std::nullopt;
+                return terminfo_facts_from(*entry);
+    return {};
 }
 
-std::optional<int> terminfo_colours(std::string_view term) {
-    return terminfo_colours_in(
+TerminfoFacts terminfo_facts(std::string_view term) {
+    return terminfo_facts_in(
         terminfo_search_dirs(env_or_empty("TERMINFO"), env_or_empty("HOME"), env_or_empty("TERMINFO_DIRS")), term);
 }
+
+std::optional<int> terminfo_colours_in(const std::vector<std::string>& dirs, std::string_view term) {
+    return terminfo_facts_in(dirs, term).colours;
+}
+
+std::optional<int> terminfo_colours(std::string_view term) { return terminfo_facts(term).colours; }
 
 }  // namespace kav

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "console/term_output.hpp"
 
 namespace {
@@ -15,8 +16,8 @@ using kav::CellGrid;
 using kav::ColourMode;
 using kav::TermRenderer;
 
-constexpr std::array<ColourMode, 3> all_modes = {ColourMode::ansi16, ColourMode::indexed256,
-                                                 ColourMode::truecolor};
+constexpr std::array<ColourMode, 4> all_modes = {ColourMode::ansi16, ColourMode::linux16,
+                                                 ColourMode::indexed256, ColourMode::truecolor};
 
 std::size_t cell_index(int x, int y) { return static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1)); }
 
@@ -165,6 +166,9 @@ TEST(TermRenderer, ColourCodesPerMode) {
         {ColourMode::ansi16, 0x0C, "0;91;40"},
         {ColourMode::ansi16, 0x8F, "0;97;40;5"},
         {ColourMode::ansi16, 0xF4, "0;31;47;5"},  // background only to 7: bit 7 is blink
+        {ColourMode::linux16, 0x07, "0;22;37;40"},
+        {ColourMode::linux16, 0x1E, "0;93;44"},
+        {ColourMode::linux16, 0x86, "0;22;33;40;5"},
         {ColourMode::indexed256, 0x07, "0;38;5;248;48;5;16"},
         {ColourMode::indexed256, 0x16, "0;38;5;130;48;5;19"},
         {ColourMode::indexed256, 0x38, "0;38;5;240;48;5;37"},
@@ -191,12 +195,20 @@ TEST(TermRenderer, ChangesOnlyWhatDiffersIncludingBlink) {
     EXPECT_EQ(printable(r.prepare_text(1, 1, 0x1F)), printable("\x1b[97m"));
     EXPECT_EQ(printable(r.prepare_text(1, 1, 0x2F)), printable("\x1b[42m"));
     EXPECT_EQ(r.prepare_text(1, 1, 0x2F), "");
+
+    // The Linux console keeps the intensity 97 set until it is cancelled.
+    TermRenderer console(ColourMode::linux16);
+    (void)console.prepare_text(1, 1, 0x1F);
+    EXPECT_EQ(printable(console.prepare_text(1, 1, 0x17)), printable("\x1b[22;37m"));
+    EXPECT_EQ(printable(console.prepare_text(1, 1, 0x1E)), printable("\x1b[93m"));
 }
 
 TEST(TermRenderer, BrightIsNeverBold) {
     // No colour in the tables has a component or index of 1, so any parameter
-    // 1 would be bold.
+    // 1 would be bold. Only the Linux console's dim colours cancel intensity
+    // (22), which its 90-97 set.
     for (ColourMode mode : all_modes) {
+        const bool cancels_intensity = mode == ColourMode::linux16;
         for (int attr = 0; attr < 256; ++attr) {
             TermRenderer r(mode);
             (void)r.prepare_text(1, 1, static_cast<std::uint8_t>(attr ^ 0x08));
@@ -205,6 +217,7 @@ TEST(TermRenderer, BrightIsNeverBold) {
                 const std::string params = out.substr(out.rfind('[') + 1);
                 EXPECT_EQ((";" + params).find(";1;"), std::string::npos) << printable(out);
                 EXPECT_EQ((";" + params).find(";1m"), std::string::npos) << printable(out);
+                if (cancels_intensity) continue;
                 EXPECT_EQ((";" + params).find(";22;"), std::string::npos) << printable(out);
                 EXPECT_EQ((";" + params).find(";22m"), std::string::npos) << printable(out);
             }
@@ -253,59 +266,6 @@ TEST(ColourTables, IndexedEntriesAreNearestToThePalette) {
     EXPECT_EQ(kav::sgr_foreground(ColourMode::indexed256, 6), "38;5;130");  // brown
 }
 
-TEST(ColourTables, ModeChoice) {
-    struct Case {
-        std::string_view colorterm, term;
-        std::optional<int> terminfo;
-        ColourMode mode;
-    };
-    const std::vector<Case> cases = {
-        {"truecolor", "xterm", std::nullopt, ColourMode::truecolor},
-        {"24bit", "linux", 8, ColourMode::truecolor},
-        {"", "xterm-256color", std::nullopt, ColourMode::indexed256},
-        {"", "tmux-256color", 8, ColourMode::indexed256},
-        {"yes", "xterm-kitty", 256, ColourMode::indexed256},
-        {"", "xterm", 8, ColourMode::ansi16},
-        {"", "linux", std::nullopt, ColourMode::ansi16},
-        {"", "", std::nullopt, ColourMode::ansi16},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(kav::choose_colour_mode(c.colorterm, c.term, c.terminfo), c.mode) << c.colorterm << " " << c.term;
-}
-
-// A compiled terminfo entry with `colours` in its numbers section.
-std::string terminfo_entry(int magic, int colours, std::string_view names) {
-    const bool wide = magic == 01036;
-    std::string e;
-    auto le = [&e](int v, int width) {
-        for (int k = 0; k < width; ++k) e += static_cast<char>((static_cast<unsigned>(v) >> (8 * k)) & 0xFF);
-    };
-    const int bools = 3;  // with the names, an odd length: the padding byte is needed
-    const int numbers = 15;
-    le(magic, 2);
-    le(static_cast<int>(names.size()) + 1, 2);
-    le(bools, 2);
-    le(numbers, 2);
-    le(0, 2);
-    le(0, 2);
-    e += names;
-    e += '\0';
-    e += std::string(bools, '\1');
-    if (e.size() % 2 != 0) e += '\0';
-    for (int k = 0; k < numbers; ++k) le(k == 13 ? colours : -1, wide ? 4 : 2);
-    return e;
-}
-
-TEST(ColourTables, TerminfoColours) {
-    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, 256, "xterm-kitty|kitty")), 256);
-    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, 8, "vt-ish")), 8);
-    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(01036, 16777216, "xterm-direct")), 16777216);
-    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, -1, "vt100")), std::nullopt);
-    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0433, 256, "bad-magic")), std::nullopt);
-    EXPECT_EQ(kav::terminfo_colours_from(terminfo_entry(0432, 256, "cut").substr(0, 20)), std::nullopt);
-    EXPECT_EQ(kav::terminfo_colours_from(""), std::nullopt);
-}
-
 TEST(TermRenderer, GlyphsAsUtf8) {
     CellGrid g = blank_grid();
     TermRenderer r = shown(g);
@@ -315,6 +275,116 @@ TEST(TermRenderer, GlyphsAsUtf8) {
     g[cell_index(4, 1)] = {0x7F, 0x07};  // house
     // The cursor stands at (1,1) already: no move before the first glyph.
     EXPECT_EQ(r.render(g, 5, 1), frame("\xe2\x95\x94\xe2\x98\xba\x20\xe2\x8c\x82"));
+}
+
+kav::TerminalCaps caps_for(kav::GlyphSet glyphs, ColourMode mode = ColourMode::ansi16, bool palette = false) {
+    kav::TerminalCaps caps;
+    caps.colours = mode;
+    caps.glyphs = glyphs;
+    caps.linux_palette = palette;
+    return caps;
+}
+
+// The glyphs of a row of text given in code page 437 as UTF-8, in one glyph set.
+std::string shown_as(const kav::GlyphTable& table, std::string_view utf8_text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < utf8_text.size()) {
+        bool found = false;
+        for (int code = 0; code < 256 && !found; ++code) {
+            const std::string g = kav::cp437_to_utf8(static_cast<std::uint8_t>(code));
+            if (utf8_text.substr(at, g.size()) != g) continue;
+            out += table[static_cast<std::size_t>(code)].text();
+            at += g.size();
+            found = true;
+        }
+        if (!found) return "?";
+    }
+    return out;
+}
+
+TEST(GlyphSets, LookAlikesAndLineDrawing) {
+    using G = kav::GlyphGroup;
+    kav::GlyphGroups wide_frames;
+    wide_frames.set(static_cast<std::size_t>(G::box));
+    const auto narrow_frames = kav::glyph_table({true, wide_frames});
+    EXPECT_EQ(shown_as(narrow_frames, "┌──┐│╔═╗║└┘├┤┼"), "+--+|+=+|+++++");
+    EXPECT_EQ(shown_as(narrow_frames, "↑▓▒↓■·"), "↑▓▒↓■·");  // the other groups stay
+
+    const auto not_utf8 = kav::glyph_table({false, {}});
+    EXPECT_EQ(shown_as(not_utf8, "┌─┐│└┘╔═╗║╚╝├┤┬┴┼╠╣╦╩╬"), "lqkxmjlqkxmjtuwvntuwvn");
+    EXPECT_EQ(shown_as(not_utf8, "↑▓▒↓■·é"), "^#:v*.e");
+    EXPECT_EQ(shown_as(kav::glyph_table({false, {}}, false), "┌─┐│"), "+-+|");
+}
+
+// Where the terminal needs it, every glyph is one printable ASCII byte;
+// elsewhere it is the code page 437 glyph itself.
+TEST(GlyphSets, EveryGlyphTakesOneColumnWhereTheTerminalNeedsIt) {
+    kav::GlyphGroups all;
+    all.set();
+    const auto narrow = kav::glyph_table({true, all});
+    const auto not_utf8 = kav::glyph_table({false, {}});
+    const auto teletype = kav::glyph_table({false, {}}, false);
+    constexpr std::string_view lines = "jklmnqtuvwx";
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        const bool grouped = kav::glyph_group(c) != kav::GlyphGroup::none;
+        const bool frame = kav::glyph_group(c) == kav::GlyphGroup::box;
+        for (const kav::GlyphTable* t : {&not_utf8, &teletype, &narrow}) {
+            const kav::GlyphOut& g = (*t)[c];
+            if (t == &narrow && !grouped) {
+                EXPECT_EQ(g.text(), kav::cp437_to_utf8(c)) << code;
+                continue;
+            }
+            ASSERT_EQ(g.size, 1) << code;
+            EXPECT_TRUE(g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F) << code;
+            EXPECT_EQ(g.line_drawing, t == &not_utf8 && frame) << code;
+            if (g.line_drawing) {
+                EXPECT_NE(lines.find(g.bytes[0]), std::string_view::npos) << code;
+            }
+        }
+    }
+}
+
+TEST(TermRenderer, LineDrawingSetOnlyForFrames) {
+    TermRenderer r(caps_for({false, {}}));
+    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J\x1b(B"));
+    CellGrid g = blank_grid();
+    (void)r.render(g, 1, 1);
+    const std::string_view row = "\xDA\xC4\xC4\xBF ok";
+    for (std::size_t k = 0; k < row.size(); ++k)
+        if (row[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 2)] = {static_cast<std::uint8_t>(row[k]), 0x07};
+    // The blank between frame and text is not rewritten: it is in the other set.
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\x1b(0lqqk\x1b[C\x1b(Bok\x1b[H")));
+
+    g[cell_index(1, 3)] = {0xB3, 0x07};
+    (void)r.render(g, 2, 3);
+    // A message written after the frame is ASCII again.
+    EXPECT_EQ(printable(r.prepare_text(2, 3, 0x07)), printable("\x1b(B"));
+}
+
+TEST(TermRenderer, LinuxConsolePaletteWithEveryClear) {
+    const std::string vga =
+        "\x1b]P0000000\x1b]P1aa0000\x1b]P200aa00\x1b]P3aa5500\x1b]P40000aa\x1b]P5aa00aa\x1b]P600aaaa"
+        "\x1b]P7aaaaaa\x1b]P8555555\x1b]P9ff5555\x1b]Pa55ff55\x1b]Pbffff55\x1b]Pc5555ff\x1b]Pdff55ff"
+        "\x1b]Pe55ffff\x1b]Pfffffff";
+    TermRenderer r(caps_for({true, {}}, ColourMode::linux16, true));
+    EXPECT_EQ(printable(r.clear()), printable(vga + "\x1b[0m\x1b[H\x1b[2J"));
+    const CellGrid g = blank_grid();
+    (void)r.render(g, 1, 1);
+    // Repainting after a resume sets it again: the suspend reset it.
+    r.invalidate();
+    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(kav::sync_begin) + vga, 0), 0U);
+
+    EXPECT_EQ(TermRenderer(ColourMode::ansi16).clear().find("\x1b]"), std::string::npos);
+}
+
+TEST(TermRenderer, RestoreSequencePutsBackWhatTheCapabilitiesChanged) {
+    EXPECT_EQ(printable(kav::restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
+    EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}))),
+              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b[?25h"));
+    EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}, ColourMode::linux16, true))),
+              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b]R\x1b[?25h"));
 }
 
 TEST(TermRenderer, ResizeRepaintsEverything) {

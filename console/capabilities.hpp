@@ -1,0 +1,111 @@
+// What the terminal can do, decided once at start from the environment, its
+// terminfo entry and its answers to a glyph-width probe: a small record that
+// the renderer and the host follow. decide_caps is pure, so a test builds the
+// record for any terminal directly.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminfo.hpp"
+
+namespace kav {
+
+// How a terminal is told the 16 PC colours. A new mode is a new table in
+// term_output.cpp, nothing else.
+enum class ColourMode : std::uint8_t {
+    ansi16,
+    // The Linux console: its own 16 colours, with the palette set to VGA.
+    linux16,
+    indexed256,
+    truecolor,
+};
+
+// Glyphs that some terminals draw two columns wide (East Asian "ambiguous"
+// width, or a font's choice), in groups that terminals treat alike. Each group
+// is measured by one glyph of its own. symbol is the rest of the ambiguous
+// ones: the square bullet, the field dot, the Greek letters, some accented ones.
+enum class GlyphGroup : std::uint8_t { box, shade, arrow, symbol, none };
+inline constexpr std::size_t glyph_group_count = 4;
+using GlyphGroups = std::bitset<glyph_group_count>;
+
+// The group of a code page 437 glyph; none for ASCII and for glyphs that every
+// terminal draws one column wide.
+[[nodiscard]] GlyphGroup glyph_group(std::uint8_t code);
+
+struct GlyphSet {
+    // false: the terminal takes ASCII only, so frames use its line-drawing set
+    // (DEC special graphics) and every other glyph an ASCII look-alike.
+    bool utf8 = true;
+    // UTF-8 groups drawn with single-width ASCII look-alikes, because the
+    // terminal draws them wide.
+    GlyphGroups lookalikes{};
+    friend bool operator==(const GlyphSet&, const GlyphSet&) = default;
+};
+
+struct TerminalCaps {
+    ColourMode colours = ColourMode::ansi16;
+    GlyphSet glyphs{};
+    // The Linux console: set its 16 palette entries to the VGA colours while
+    // the screen is ours, and reset them on every way out.
+    bool linux_palette = false;
+    // Whether to ask the terminal how wide each group's glyph is.
+    bool probe_widths = false;
+    friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
+};
+
+// The environment variables the decision reads, by value.
+struct EnvFacts {
+    std::string term;
+    std::string colorterm;
+    std::string lc_all;
+    std::string lc_ctype;
+    std::string lang;
+};
+
+// The columns each group's probe glyph advanced the cursor by, indexed by
+// GlyphGroup; nullopt where the terminal gave no answer.
+using WidthAnswers = std::array<std::optional<int>, glyph_group_count>;
+
+[[nodiscard]] TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo,
+                                       const WidthAnswers& widths = {});
+// The values of TERM, COLORTERM and the locale variables of this process.
+[[nodiscard]] EnvFacts env_facts_from_environment();
+
+// Whether the locale the C library would take for LC_CTYPE from these values
+// has UTF-8 as its character set: the first one set wins; "C", "POSIX" and a
+// name without a character set are not UTF-8.
+[[nodiscard]] bool locale_is_utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang);
+
+// The width probe: one glyph of each group, each written at column 1 and
+// followed by a cursor position query. Each answer's column, less one, is that
+// glyph's width.
+[[nodiscard]] std::string width_probe_query();
+
+// Takes the terminal's answers to the probe out of the bytes it sends while the
+// probe runs, and hands everything else back as key bytes, in order.
+class WidthProbe {
+public:
+    // The key bytes among these; the start of an answer cut off by the end of
+    // a read is kept until the rest comes.
+    [[nodiscard]] std::string feed(std::string_view bytes);
+    // Ends the probe: the bytes kept back, which were keys after all.
+    [[nodiscard]] std::string finish();
+    [[nodiscard]] bool complete() const { return answers_.size() == glyph_group_count; }
+    [[nodiscard]] WidthAnswers widths() const;
+
+private:
+    enum class Match : std::uint8_t { partial, answer, none };
+    [[nodiscard]] Match match_pending();
+
+    std::string pending_;  // the start of what may be an answer
+    std::vector<int> answers_;
+};
+
+}  // namespace kav

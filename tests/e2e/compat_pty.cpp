@@ -1,0 +1,576 @@
+// Runs a program on a pseudo-terminal of 80 x 25 that this helper emulates,
+// as a chosen terminal would: it answers cursor position queries (or not),
+// draws every glyph outside ASCII one or two columns wide, and keeps the
+// screen. It plays a list of steps against the program and reports, one line
+// each, what the terminal was sent that matters for the compatibility checks.
+//
+// usage: kav_compat_pty [--wide] [--silent] STEP... -- PROGRAM [ARG...]
+//   --wide    every glyph outside ASCII takes two columns, as a CJK terminal
+//             draws the ambiguous-width ones (else one column)
+//   --silent  cursor position queries get no answer
+// Steps, each bounded by a time-out:
+//   text:T       wait until the screen shows T
+//   keys:K       type K (\r, \e, \xNN and \\ are understood)
+//   signal:NAME  send the signal (TERM, INT, HUP, QUIT, TSTP, CONT, KILL)
+//   query        wait until the program has asked for the cursor position
+//   stopped      wait until the program has stopped
+//   cont         send SIGCONT
+//   dump:FILE    write the screen to FILE, one row a line
+//   state        report the G0 set and the cursor as they are now
+// Report lines: "query", "palette-set <entries>", "palette-reset", "frame"
+// (once for a run of frames), "step <step>", "stopped", "exit status=N" or
+// "exit signal=NAME"; at the end "wraps N" (glyphs that wrapped at the right
+// edge), "bytes-outside-ascii N", "probe-wait-ms N" (from the first query
+// to the first frame after it) and the state as the program left it: "g0 ascii|line-drawing cursor
+// shown|hidden". Exit status 0 when every step was played and the program ended.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int cols = 80;
+constexpr int rows = 25;
+constexpr int step_timeout_ms = 10000;
+constexpr int poll_ms = 20;
+
+struct Behaviour {
+    bool wide = false;
+    bool silent = false;
+};
+
+using Clock = std::chrono::steady_clock;
+
+long long ms_since(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The VT100 line-drawing set, for the bytes 0x60-0x7E that have a glyph.
+char32_t line_drawing(unsigned char c) {
+    constexpr std::string_view from = "jklmnqtuvwx";
+    constexpr std::array<char32_t, 11> to = {U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C', U'\u2500',
+                                             U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
+    const std::size_t k = from.find(static_cast<char>(c));
+    return k == std::string_view::npos ? c : to[k];
+}
+
+class Terminal {
+public:
+    Terminal(Behaviour behaviour, int master) : behaviour_(behaviour), master_(master) {
+        for (auto& row : grid_) row.fill(U' ');
+    }
+
+    void feed(std::string_view bytes) {
+        for (char c : bytes) {
+            if (static_cast<unsigned char>(c) >= 0x80) ++outside_ascii_;
+            step(static_cast<unsigned char>(c));
+        }
+    }
+
+    [[nodiscard]] bool queried() const { return first_query_.has_value(); }
+
+    [[nodiscard]] bool shows(std::string_view text) const {
+        for (int y = 0; y < rows; ++y)
+            if (row_text(y).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    [[nodiscard]] std::string row_text(int y) const {
+        std::string s;
+        for (int x = 0; x < cols; ++x)
+            if (grid_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != 0)
+                append_utf8(s, grid_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+        return s;
+    }
+
+    void event(const std::string& e) {
+        flush_palette();
+        if (e == "frame" && first_query_ && !probe_wait_ms_) probe_wait_ms_ = ms_since(*first_query_);
+        if (e == "frame" && last_event_ == e) return;
+        std::printf("%s\n", e.c_str());
+        std::fflush(stdout);
+        last_event_ = e;
+    }
+
+    void finish() {
+        flush_palette();
+        std::printf("wraps %d\n", wraps_);
+        std::printf("bytes-outside-ascii %ld\n", outside_ascii_);
+        if (probe_wait_ms_) std::printf("probe-wait-ms %lld\n", *probe_wait_ms_);
+        std::printf("%s\n", state().c_str());
+    }
+
+    [[nodiscard]] std::string state() const {
+        return std::string("g0 ") + (g0_line_drawing_ ? "line-drawing" : "ascii") + " cursor " +
+               (cursor_shown_ ? "shown" : "hidden");
+    }
+
+private:
+    enum class State { ground, esc, csi, designate, osc_start, osc, osc_esc, palette };
+
+    void step(unsigned char b) {
+        switch (state_) {
+            case State::ground:
+                ground(b);
+                return;
+            case State::esc:
+                in_esc(b);
+                return;
+            case State::csi:
+                in_csi(b);
+                return;
+            case State::designate:
+                g0_line_drawing_ = b == '0';
+                state_ = State::ground;
+                return;
+            case State::osc_start:
+                if (b == 'P') {
+                    state_ = State::palette;
+                    palette_entry_.clear();
+                } else if (b == 'R') {
+                    event("palette-reset");
+                    state_ = State::ground;
+                } else {
+                    state_ = State::osc;
+                }
+                return;
+            case State::palette:
+                // The Linux console's form: exactly seven hex digits, no terminator.
+                palette_entry_ += static_cast<char>(b);
+                if (palette_entry_.size() == 7) {
+                    palette_ += (palette_.empty() ? "" : " ") + palette_entry_;
+                    state_ = State::ground;
+                }
+                return;
+            case State::osc:
+                if (b == '\a') state_ = State::ground;
+                if (b == 0x1B) state_ = State::osc_esc;
+                return;
+            case State::osc_esc:
+                state_ = b == '\\' ? State::ground : State::osc;
+                return;
+        }
+    }
+
+    void ground(unsigned char b) {
+        if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
+            utf8_ = (utf8_ << 6) | (b & 0x3F);
+            if (--utf8_left_ == 0) put(utf8_);
+            return;
+        }
+        utf8_left_ = 0;
+        if (b >= 0xC0) {
+            utf8_left_ = b >= 0xE0 ? (b >= 0xF0 ? 3 : 2) : 1;
+            utf8_ = b & (b >= 0xE0 ? (b >= 0xF0 ? 0x07 : 0x0F) : 0x1F);
+            return;
+        }
+        if (b >= 0x80) return;
+        if (b == 0x1B) {
+            state_ = State::esc;
+            return;
+        }
+        if (b >= 0x20 && b < 0x7F) {
+            put(g0_line_drawing_ ? line_drawing(b) : b, true);
+            return;
+        }
+        switch (b) {
+            case '\r':
+                x_ = 0;
+                pending_wrap_ = false;
+                break;
+            case '\n':
+                line_feed();
+                break;
+            case '\b':
+                if (x_ > 0) --x_;
+                pending_wrap_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void in_esc(unsigned char b) {
+        flush_palette_unless(b == ']');
+        state_ = State::ground;
+        if (b == '[') {
+            state_ = State::csi;
+            params_.clear();
+        } else if (b == '(') {
+            state_ = State::designate;
+        } else if (b == ']') {
+            state_ = State::osc_start;
+        }
+    }
+
+    void in_csi(unsigned char b) {
+        if (b >= 0x20 && b <= 0x3F) {
+            params_ += static_cast<char>(b);
+            return;
+        }
+        state_ = State::ground;
+        const bool is_private = !params_.empty() && params_[0] == '?';
+        std::vector<int> p;
+        int v = -1;
+        for (char c : is_private ? params_.substr(1) : params_) {
+            if (c == ';') {
+                p.push_back(v);
+                v = -1;
+            } else if (c >= '0' && c <= '9') {
+                v = (v < 0 ? 0 : v * 10) + (c - '0');
+            }
+        }
+        p.push_back(v);
+        auto arg = [&p](std::size_t k, int def) { return k < p.size() && p[k] > 0 ? p[k] : def; };
+        if (is_private) {
+            if (p[0] == 2026 && b == 'h') event("frame");
+            if (p[0] == 25) cursor_shown_ = b == 'h';
+            return;
+        }
+        pending_wrap_ = pending_wrap_ && b == 'm';
+        switch (b) {
+            case 'H':
+            case 'f':
+                y_ = std::min(arg(0, 1), rows) - 1;
+                x_ = std::min(arg(1, 1), cols) - 1;
+                break;
+            case 'A':
+                y_ = std::max(y_ - arg(0, 1), 0);
+                break;
+            case 'B':
+                y_ = std::min(y_ + arg(0, 1), rows - 1);
+                break;
+            case 'C':
+                x_ = std::min(x_ + arg(0, 1), cols - 1);
+                break;
+            case 'D':
+                x_ = std::max(x_ - arg(0, 1), 0);
+                break;
+            case 'G':
+                x_ = std::min(arg(0, 1), cols) - 1;
+                break;
+            case 'd':
+                y_ = std::min(arg(0, 1), rows) - 1;
+                break;
+            case 'J':
+                if (p[0] == 2)
+                    for (auto& row : grid_) row.fill(U' ');
+                break;
+            case 'K':
+                for (int x = p[0] == 2 ? 0 : x_; x < cols; ++x)
+                    grid_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(x)] = U' ';
+                break;
+            case 'n':
+                if (p[0] == 6) answer_query();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void answer_query() {
+        event("query");
+        if (!first_query_) first_query_ = Clock::now();
+        if (behaviour_.silent) return;
+        const std::string reply = "\x1b[" + std::to_string(y_ + 1) + ";" + std::to_string(x_ + 1) + "R";
+        [[maybe_unused]] const ssize_t n = ::write(master_, reply.data(), reply.size());
+    }
+
+    void put(char32_t ch, bool single = false) {
+        const int width = behaviour_.wide && !single && ch >= 0x80 ? 2 : 1;
+        if (pending_wrap_ || x_ + width > cols) {
+            // A glyph past the right edge: the row no longer fits in 80 columns.
+            ++wraps_;
+            x_ = 0;
+            line_feed();
+        }
+        auto& row = grid_[static_cast<std::size_t>(y_)];
+        row[static_cast<std::size_t>(x_)] = ch;
+        if (width == 2) row[static_cast<std::size_t>(x_ + 1)] = 0;
+        x_ += width;
+        pending_wrap_ = x_ == cols;
+        if (pending_wrap_) x_ = cols - 1;
+    }
+
+    void line_feed() {
+        pending_wrap_ = false;
+        if (y_ < rows - 1) {
+            ++y_;
+            return;
+        }
+        for (int y = 0; y + 1 < rows; ++y) grid_[static_cast<std::size_t>(y)] = grid_[static_cast<std::size_t>(y + 1)];
+        grid_[rows - 1].fill(U' ');
+    }
+
+    void flush_palette_unless(bool more) {
+        if (!more) flush_palette();
+    }
+    void flush_palette() {
+        if (palette_.empty()) return;
+        const std::string e = "palette-set " + palette_;
+        palette_.clear();
+        std::printf("%s\n", e.c_str());
+        last_event_ = e;
+    }
+
+    Behaviour behaviour_;
+    int master_;
+    std::array<std::array<char32_t, cols>, rows> grid_{};
+    int x_ = 0;
+    int y_ = 0;
+    bool pending_wrap_ = false;
+    bool g0_line_drawing_ = false;
+    bool cursor_shown_ = true;
+    State state_ = State::ground;
+    std::string params_;
+    std::string palette_entry_;
+    std::string palette_;
+    char32_t utf8_ = 0;
+    int utf8_left_ = 0;
+    int wraps_ = 0;
+    long outside_ascii_ = 0;
+    std::string last_event_;
+    std::optional<Clock::time_point> first_query_;
+    std::optional<long long> probe_wait_ms_;
+};
+
+std::string unescape(std::string_view s) {
+    std::string out;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (s[k] != '\\' || k + 1 == s.size()) {
+            out += s[k];
+            continue;
+        }
+        const char c = s[++k];
+        if (c == 'r')
+            out += '\r';
+        else if (c == 'e')
+            out += '\x1b';
+        else if (c == 'x' && k + 2 < s.size()) {
+            out += static_cast<char>(std::strtol(std::string(s.substr(k + 1, 2)).c_str(), nullptr, 16));
+            k += 2;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+int signal_named(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        int sig;
+    };
+    constexpr std::array<Named, 7> names = {{{"TERM", SIGTERM},
+                                             {"INT", SIGINT},
+                                             {"HUP", SIGHUP},
+                                             {"QUIT", SIGQUIT},
+                                             {"TSTP", SIGTSTP},
+                                             {"CONT", SIGCONT},
+                                             {"KILL", SIGKILL}}};
+    for (const Named& n : names)
+        if (n.name == name) return n.sig;
+    return 0;
+}
+
+const char* name_of_signal(int sig) {
+    switch (sig) {
+        case SIGTERM:
+            return "TERM";
+        case SIGINT:
+            return "INT";
+        case SIGHUP:
+            return "HUP";
+        case SIGQUIT:
+            return "QUIT";
+        case SIGKILL:
+            return "KILL";
+        case SIGSEGV:
+            return "SEGV";
+        case SIGABRT:
+            return "ABRT";
+        case SIGPIPE:
+            return "PIPE";
+        default:
+            return "OTHER";
+    }
+}
+
+// Forks so that this process can start a session of its own: a process
+// group leader cannot. The parent only passes the child's status on.
+void become_session_leader() {
+    if (setsid() >= 0) return;
+    const pid_t child = fork();
+    if (child < 0) std::exit(1);
+    if (child > 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    if (setsid() < 0) std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Behaviour behaviour;
+    std::vector<std::string> steps;
+    int k = 1;
+    for (; k < argc && std::string_view(argv[k]) != "--"; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--wide") {
+            behaviour.wide = true;
+        } else if (a == "--silent") {
+            behaviour.silent = true;
+        } else {
+            steps.emplace_back(a);
+        }
+    }
+    if (k + 1 >= argc) {
+        std::fputs("usage: kav_compat_pty [--wide] [--silent] STEP... -- PROGRAM [ARG...]\n", stderr);
+        return 2;
+    }
+    char** program = argv + k + 1;
+
+    become_session_leader();
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 1;
+    winsize ws{};
+    ws.ws_col = cols;
+    ws.ws_row = rows;
+    ioctl(master, TIOCSWINSZ, &ws);
+    // Opened by a session leader, the terminal becomes this session's, so
+    // that the program runs in its foreground with job control as under a shell.
+    const int slave = ::open(ptsname(master), O_RDWR | O_CLOEXEC);
+    if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) return 1;
+    std::signal(SIGTTOU, SIG_IGN);
+
+    const pid_t pid = fork();
+    if (pid < 0) return 1;
+    if (pid == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(slave, getpid());
+        std::signal(SIGTTOU, SIG_DFL);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        execvp(program[0], program);
+        std::_Exit(127);
+    }
+    setpgid(pid, pid);
+    tcsetpgrp(slave, pid);
+
+    Terminal term(behaviour, master);
+    bool exited = false;
+    bool stopped = false;
+    bool ok = true;
+    auto pump = [&](int timeout_ms) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, timeout_ms) > 0 && (p.revents & POLLIN) != 0) {
+            std::array<char, 4096> buf{};
+            const ssize_t n = ::read(master, buf.data(), buf.size());
+            if (n > 0) term.feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        }
+        int status = 0;
+        const pid_t w = exited ? 0 : waitpid(pid, &status, WNOHANG | WUNTRACED | WCONTINUED);
+        if (w != pid) return;
+        if (WIFSTOPPED(status)) {
+            stopped = true;
+            term.event("stopped");
+        } else if (WIFCONTINUED(status)) {
+            stopped = false;
+        } else {
+            // Whatever it wrote before it ended is read first.
+            for (pollfd q{master, POLLIN, 0}; ::poll(&q, 1, 0) > 0 && (q.revents & POLLIN) != 0;) {
+                std::array<char, 4096> buf{};
+                const ssize_t n = ::read(master, buf.data(), buf.size());
+                if (n <= 0) break;
+                term.feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+            }
+            exited = true;
+            if (WIFEXITED(status))
+                term.event("exit status=" + std::to_string(WEXITSTATUS(status)));
+            else
+                term.event(std::string("exit signal=") + name_of_signal(WTERMSIG(status)));
+        }
+    };
+    auto wait_for = [&](auto done) {
+        const auto start = Clock::now();
+        while (!done()) {
+            if (ms_since(start) > step_timeout_ms) return false;
+            pump(poll_ms);
+        }
+        return true;
+    };
+
+    for (const std::string& s : steps) {
+        if (!ok || exited) {
+            ok = false;
+            break;
+        }
+        term.event("step " + s);
+        const std::string_view arg = std::string_view(s).substr(s.find(':') + 1);
+        if (s.starts_with("text:")) {
+            ok = wait_for([&] { return term.shows(arg) || exited; }) && !exited;
+        } else if (s.starts_with("keys:")) {
+            const std::string keys = unescape(arg);
+            ok = ::write(master, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+        } else if (s.starts_with("signal:")) {
+            const int sig = signal_named(arg);
+            ok = sig != 0 && kill(pid, sig) == 0;
+        } else if (s == "query") {
+            ok = wait_for([&] { return term.queried() || exited; }) && !exited;
+        } else if (s == "stopped") {
+            ok = wait_for([&] { return stopped || exited; }) && !exited;
+        } else if (s == "cont") {
+            ok = kill(pid, SIGCONT) == 0;
+        } else if (s == "state") {
+            term.event(term.state());
+        } else if (s.starts_with("dump:")) {
+            std::ofstream out{std::string(arg)};
+            for (int y = 0; y < rows; ++y) out << term.row_text(y) << '\n';
+            ok = static_cast<bool>(out);
+        } else {
+            std::fprintf(stderr, "kav_compat_pty: unknown step %s\n", s.c_str());
+            ok = false;
+        }
+        if (!ok) std::printf("FAIL: step %s\n", s.c_str());
+    }
+    if (!wait_for([&] { return exited; })) {
+        std::printf("FAIL: the program did not end\n");
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ok = false;
+    }
+    term.finish();
+    return ok ? 0 : 1;
+}

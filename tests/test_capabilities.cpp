@@ -1,0 +1,410 @@
+// The capabilities record: what each kind of terminal gets from its
+// environment, terminfo entry and width answers; the locale's character set;
+// the width probe's parsing; the terminfo reader's extended capabilities.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/capabilities.hpp"
+#include "console/cp437.hpp"
+#include "console/key_decoder.hpp"
+
+namespace kav {
+
+void PrintTo(const TerminfoFacts& f, std::ostream* os) {
+    *os << "{colours " << (f.colours ? std::to_string(*f.colours) : "none") << ", direct "
+        << (f.direct_colour ? "yes" : "no") << "}";
+}
+
+}  // namespace kav
+
+namespace {
+
+using kav::ColourMode;
+using kav::GlyphGroups;
+using kav::TerminalCaps;
+using kav::WidthAnswers;
+
+std::string printable(std::string_view bytes) {
+    std::string s;
+    for (char c : bytes) s += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+    return s;
+}
+
+GlyphGroups groups(std::initializer_list<kav::GlyphGroup> gs) {
+    GlyphGroups g;
+    for (auto x : gs) g.set(static_cast<std::size_t>(x));
+    return g;
+}
+
+TEST(Capabilities, EachTerminalGetsItsRecord) {
+    using G = kav::GlyphGroup;
+    constexpr std::optional<int> none;
+    const WidthAnswers narrow = {1, 1, 1, 1};
+    const WidthAnswers all_wide = {2, 2, 2, 2};
+    struct Case {
+        const char* what;
+        kav::EnvFacts env;  // TERM, COLORTERM, LC_ALL, LC_CTYPE, LANG
+        kav::TerminfoFacts terminfo;
+        WidthAnswers widths;
+        TerminalCaps caps;  // colours, {utf8, look-alikes}, linux palette, probe
+    };
+    const std::vector<Case> cases = {
+        {"xterm, UTF-8, answers narrow",
+         {"xterm-256color", "", "", "", "en_US.UTF-8"},
+         {256, false},
+         narrow,
+         {ColourMode::indexed256, {true, {}}, false, true}},
+        {"COLORTERM says 24-bit",
+         {"xterm-256color", "truecolor", "", "", "C.UTF-8"},
+         {256, false},
+         {},
+         {ColourMode::truecolor, {true, {}}, false, true}},
+        {"24bit spelling",
+         {"xterm", "24bit", "", "", "C.UTF-8"},
+         {8, false},
+         {},
+         {ColourMode::truecolor, {true, {}}, false, true}},
+        {"over ssh: no COLORTERM, the entry has RGB or Tc",
+         {"xterm-direct", "", "", "", "C.UTF-8"},
+         {16777216, true},
+         {},
+         {ColourMode::truecolor, {true, {}}, false, true}},
+        {"256 colours from the entry alone",
+         {"xterm-kitty", "", "", "", "C.UTF-8"},
+         {256, false},
+         {},
+         {ColourMode::indexed256, {true, {}}, false, true}},
+        {"8 colours", {"xterm", "", "", "", "C.UTF-8"}, {8, false}, {}, {ColourMode::ansi16, {true, {}}, false, true}},
+        {"no entry",
+         {"vt100", "", "", "", "C.UTF-8"},
+         {none, false},
+         {},
+         {ColourMode::ansi16, {true, {}}, false, true}},
+        {"Linux console: 16 colours and its palette, whatever COLORTERM says",
+         {"linux", "truecolor", "", "", "C.UTF-8"},
+         {8, false},
+         narrow,
+         {ColourMode::linux16, {true, {}}, true, true}},
+        {"a Linux console variant",
+         {"linux-16color", "", "", "", "en_GB.utf8"},
+         {16, false},
+         {},
+         {ColourMode::linux16, {true, {}}, true, true}},
+        {"Linux console, not UTF-8: line drawing, no probe",
+         {"linux", "", "", "", "de_DE@euro"},
+         {8, false},
+         {},
+         {ColourMode::linux16, {false, {}}, true, false}},
+        {"no locale at all is the C locale",
+         {"xterm-256color", "", "", "", ""},
+         {256, false},
+         {},
+         {ColourMode::indexed256, {false, {}}, false, false}},
+        {"LC_ALL before LANG",
+         {"xterm", "", "C", "", "en_US.UTF-8"},
+         {8, false},
+         {},
+         {ColourMode::ansi16, {false, {}}, false, false}},
+        {"LC_CTYPE before LANG",
+         {"xterm", "", "", "en_US.ISO-8859-1", "en_US.UTF-8"},
+         {8, false},
+         {},
+         {ColourMode::ansi16, {false, {}}, false, false}},
+        {"macOS over ssh: LC_CTYPE=UTF-8",
+         {"xterm-256color", "", "", "UTF-8", ""},
+         {256, false},
+         {},
+         {ColourMode::indexed256, {true, {}}, false, true}},
+        {"CJK: every group wide",
+         {"xterm-256color", "", "", "", "ja_JP.UTF-8"},
+         {256, false},
+         all_wide,
+         {ColourMode::indexed256, {true, groups({G::box, G::shade, G::arrow, G::symbol})}, false, true}},
+        {"only frames wide",
+         {"xterm-256color", "", "", "", "zh_CN.UTF-8"},
+         {256, false},
+         {2, 1, 1, 1},
+         {ColourMode::indexed256, {true, groups({G::box})}, false, true}},
+        {"a glyph that did not move the cursor",
+         {"xterm", "", "", "", "ko_KR.UTF-8"},
+         {8, false},
+         {1, 0, 1, 1},
+         {ColourMode::ansi16, {true, groups({G::shade})}, false, true}},
+        {"some answers missing: no change for those",
+         {"xterm", "", "", "", "C.UTF-8"},
+         {8, false},
+         {1, none, 2, none},
+         {ColourMode::ansi16, {true, groups({G::arrow})}, false, true}},
+        {"dumb: nothing asked, answers ignored",
+         {"dumb", "", "", "", "C.UTF-8"},
+         {none, false},
+         all_wide,
+         {ColourMode::ansi16, {true, {}}, false, false}},
+        {"TERM unset", {"", "", "", "", "C.UTF-8"}, {none, false}, {}, {ColourMode::ansi16, {true, {}}, false, false}},
+        {"not UTF-8: widths do not matter",
+         {"xterm", "", "", "", "ja_JP.eucJP"},
+         {8, false},
+         all_wide,
+         {ColourMode::ansi16, {false, {}}, false, false}},
+    };
+    for (const Case& c : cases) {
+        const TerminalCaps got = kav::decide_caps(c.env, c.terminfo, c.widths);
+        EXPECT_EQ(got.colours, c.caps.colours) << c.what;
+        EXPECT_EQ(got.glyphs.utf8, c.caps.glyphs.utf8) << c.what;
+        EXPECT_EQ(got.glyphs.lookalikes, c.caps.glyphs.lookalikes) << c.what;
+        EXPECT_EQ(got.linux_palette, c.caps.linux_palette) << c.what;
+        EXPECT_EQ(got.probe_widths, c.caps.probe_widths) << c.what;
+    }
+}
+
+TEST(Capabilities, LocaleCharsetSpellings) {
+    struct Case {
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"", "", "en_US.UTF-8", true},
+        {"", "", "en_US.utf8", true},
+        {"", "", "C.UTF-8", true},
+        {"", "", "de_DE.UTF-8@euro", true},
+        {"", "", "sr_RS.utf-8@latin", true},
+        {"", "utf8", "", true},
+        {"", "", "C", false},
+        {"", "", "POSIX", false},
+        {"", "", "en_US", false},
+        {"", "", "en_US.ISO-8859-1", false},
+        {"", "", "ja_JP.eucJP", false},
+        {"", "", "utf", false},
+        {"", "", "", false},
+        {"POSIX", "C.UTF-8", "C.UTF-8", false},
+        {"C.UTF-8", "C", "C", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kav::locale_is_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
+            << "LC_ALL=" << c.lc_all << " LC_CTYPE=" << c.lc_ctype << " LANG=" << c.lang;
+}
+
+// Each query follows a carriage return and one glyph, and that glyph is of
+// the group whose answer comes in that place.
+TEST(WidthProbe, QueriesOneGlyphOfEachGroupInOrder) {
+    const std::string q = kav::width_probe_query();
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < kav::glyph_group_count; ++k) {
+        ASSERT_EQ(q.substr(at, 1), "\r") << printable(q);
+        const std::size_t end = q.find("\x1b[6n", at);
+        ASSERT_NE(end, std::string::npos) << printable(q);
+        const std::string glyph = q.substr(at + 1, end - at - 1);
+        bool found = false;
+        for (int code = 0; code < 256; ++code)
+            if (kav::cp437_to_utf8(static_cast<std::uint8_t>(code)) == glyph) {
+                EXPECT_EQ(static_cast<std::size_t>(kav::glyph_group(static_cast<std::uint8_t>(code))), k);
+                found = true;
+            }
+        EXPECT_TRUE(found) << "group " << k << ": " << glyph;
+        at = end + 4;
+    }
+    EXPECT_EQ(at, q.size());
+}
+
+// The answers come in among key bytes and cut anywhere by the reads; the keys
+// reach the decoder whole and in order, the answers never do.
+TEST(WidthProbe, AnswersAreTakenOutOfTheKeysWhereverTheReadsEnd) {
+    const std::string input = std::string("a") + "\x1b[1;2R" + "\x1b[A" + "\x1b[1;3R" + "\x1b" + "q" + "\x1b[12;2R" +
+                              "\x1b[1;3R" + "\x1b[1;2R" + " ";
+    for (std::size_t cut1 = 0; cut1 <= input.size(); ++cut1)
+        for (std::size_t cut2 = cut1; cut2 <= input.size(); cut2 += 3) {
+            kav::WidthProbe probe;
+            std::string keys = probe.feed(input.substr(0, cut1));
+            keys += probe.feed(input.substr(cut1, cut2 - cut1));
+            keys += probe.feed(input.substr(cut2));
+            keys += probe.finish();
+            ASSERT_TRUE(probe.complete());
+            EXPECT_EQ(probe.widths(), (WidthAnswers{1, 2, 1, 2})) << cut1 << "," << cut2;
+            // Alt+q, then the fifth report, after the probe had its four, is a key (Shift+F3).
+            ASSERT_EQ(printable(keys), printable("a\x1b[A\x1bq\x1b[1;2R ")) << cut1 << "," << cut2;
+
+            kav::KeyDecoder decoder;
+            decoder.feed(keys, 0);
+            decoder.expire(1000);
+            std::vector<int> codes;
+            while (decoder.has_key()) codes.push_back(decoder.pop_key());
+            EXPECT_EQ(codes, (std::vector<int>{'a', 0, 72, 0, 16, 0, 86, ' '}));
+        }
+}
+
+TEST(WidthProbe, WhatIsNotAnAnswerStaysAKey) {
+    struct Case {
+        std::string input;
+        std::string keys;  // after finish()
+        std::size_t answers;
+    };
+    const std::vector<Case> cases = {
+        {"\x1b[12~", "\x1b[12~", 0},            // F2
+        {"\x1b[1;5A", "\x1b[1;5A", 0},          // Ctrl+Up
+        {"\x1bOR", "\x1bOR", 0},                // F3, SS3 form
+        {"\x1b\x1b[1;2R", "\x1b", 1},           // Esc, then an answer
+        {"\x1b[;2R", "\x1b[;2R", 0},            // a field missing
+        {"\x1b[12345;2R", "\x1b[12345;2R", 0},  // more digits than any screen
+        {"\x1b[1;", "\x1b[1;", 0},              // cut off by the time-out
+        {"x\x1b", "x\x1b", 0},
+    };
+    for (const Case& c : cases) {
+        kav::WidthProbe probe;
+        std::string keys = probe.feed(c.input);
+        keys += probe.finish();
+        EXPECT_EQ(printable(keys), printable(c.keys)) << printable(c.input);
+        std::size_t answers = 0;
+        for (const auto& w : probe.widths()) answers += w.has_value() ? 1 : 0;
+        EXPECT_EQ(answers, c.answers) << printable(c.input);
+    }
+}
+
+// A compiled terminfo entry, laid out as tic writes one, with extended
+// capabilities after the standard ones.
+struct EntryFields {
+    bool wide_numbers = false;
+    int colours = -1;
+    std::vector<std::pair<std::string, int>> ext_bools;
+    std::vector<std::pair<std::string, int>> ext_numbers;
+    std::vector<std::pair<std::string, std::optional<std::string>>> ext_strings;
+    bool extended = true;
+};
+
+std::string compiled_entry(const EntryFields& s) {
+    std::string e;
+    const int width = s.wide_numbers ? 4 : 2;
+    auto le = [&e](long v, int n) {
+        for (int k = 0; k < n; ++k) e += static_cast<char>((static_cast<unsigned long>(v) >> (8 * k)) & 0xFF);
+    };
+    auto pad = [&e] {
+        if (e.size() % 2 != 0) e += '\0';
+    };
+    const std::string names = "test|a test entry";
+    const std::string strings = std::string("\x1b[H\0", 4) + std::string("\a\0", 2) + "x";  // odd on purpose
+    constexpr int bools = 3;
+    constexpr int numbers = 15;
+    for (long v : {s.wide_numbers ? 01036L : 0432L, static_cast<long>(names.size() + 1), long{bools}, long{numbers}, 2L,
+                   static_cast<long>(strings.size())})
+        le(v, 2);
+    e += names;
+    e += '\0';
+    e += std::string(bools, '\1');
+    pad();
+    for (int k = 0; k < numbers; ++k) le(k == 13 ? s.colours : -1, width);
+    le(0, 2);
+    le(4, 2);
+    e += strings;
+    if (!s.extended) return e;
+    pad();
+
+    std::string values;
+    std::vector<long> value_offsets;
+    for (const auto& [name, value] : s.ext_strings) {
+        if (!value) {
+            value_offsets.push_back(-1);
+            continue;
+        }
+        value_offsets.push_back(static_cast<long>(values.size()));
+        values += *value;
+        values += '\0';
+    }
+    std::string name_table;
+    std::vector<long> name_offsets;
+    auto add_name = [&](const std::string& n) {
+        name_offsets.push_back(static_cast<long>(name_table.size()));
+        name_table += n;
+        name_table += '\0';
+    };
+    for (const auto& b : s.ext_bools) add_name(b.first);
+    for (const auto& n : s.ext_numbers) add_name(n.first);
+    for (const auto& st : s.ext_strings) add_name(st.first);
+
+    le(static_cast<long>(s.ext_bools.size()), 2);
+    le(static_cast<long>(s.ext_numbers.size()), 2);
+    le(static_cast<long>(s.ext_strings.size()), 2);
+    le(static_cast<long>(value_offsets.size() + name_offsets.size()), 2);
+    le(static_cast<long>(values.size() + name_table.size()), 2);
+    for (const auto& b : s.ext_bools) e += static_cast<char>(b.second);
+    pad();
+    for (const auto& n : s.ext_numbers) le(n.second, width);
+    for (long off : value_offsets) le(off, 2);
+    for (long off : name_offsets) le(off, 2);
+    e += values;
+    e += name_table;
+    return e;
+}
+
+TEST(TerminfoFacts, ColoursAndDirectColourFromTheExtendedCapabilities) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> other_strings = {
+        {"Ms", "\x1b]52;%p1%s;%p2%s\a"}, {"Se", std::nullopt}, {"Ss", "\x1b[%p1%d q"}};
+    struct Case {
+        const char* what;
+        EntryFields entry;
+        kav::TerminfoFacts facts;
+    };
+    const std::vector<Case> cases = {
+        {"no extended section", {false, 256, {}, {}, {}, false}, {256, false}},
+        {"extended, without RGB", {false, 256, {{"AX", 1}, {"XT", 1}}, {{"U8", 1}}, other_strings}, {256, false}},
+        {"Tc", {false, 256, {{"AX", 1}, {"Tc", 1}}, {}, other_strings}, {256, true}},
+        {"RGB boolean", {false, 256, {{"RGB", 1}}, {}, {}}, {256, true}},
+        {"RGB boolean cancelled", {false, 256, {{"RGB", 0}}, {}, {}}, {256, false}},
+        {"RGB number, 32-bit numbers",
+         {true, 16777216, {{"AX", 1}}, {{"U8", 1}, {"RGB", 8}}, other_strings},
+         {16777216, true}},
+        {"RGB number absent", {false, 8, {}, {{"RGB", -1}}, {}}, {8, false}},
+        {"RGB string after absent and present strings",
+         {false, 8, {{"XT", 1}}, {{"U8", 1}}, {{"Se", std::nullopt}, {"Ms", "x"}, {"RGB", "8/8/8"}}},
+         {8, true}},
+        {"RGB string absent", {false, 8, {}, {}, {{"RGB", std::nullopt}, {"Ms", "x"}}}, {8, false}},
+        {"a name that only starts like RGB", {false, 8, {{"RGBX", 1}, {"T", 1}}, {}, {}}, {8, false}},
+    };
+    for (const Case& c : cases) {
+        const std::string entry = compiled_entry(c.entry);
+        EXPECT_EQ(kav::terminfo_facts_from(entry), c.facts) << c.what;
+        // Cut anywhere, an entry gives what it still shows and nothing made up.
+        for (std::size_t cut = 0; cut < entry.size(); ++cut) {
+            const kav::TerminfoFacts part = kav::terminfo_facts_from(std::string_view(entry).substr(0, cut));
+            EXPECT_TRUE(!part.colours || part.colours == c.facts.colours) << c.what << " cut at " << cut;
+            EXPECT_TRUE(!part.direct_colour || c.facts.direct_colour) << c.what << " cut at " << cut;
+        }
+    }
+    EXPECT_EQ(kav::terminfo_facts_from(""), kav::TerminfoFacts{});
+    std::string bad_magic = compiled_entry({false, 256, {{"Tc", 1}}, {}, {}});
+    bad_magic[0] = '\x1b';
+    EXPECT_EQ(kav::terminfo_facts_from(bad_magic), kav::TerminfoFacts{});
+}
+
+// The same reader against entries that tic itself compiled, where it is installed.
+TEST(TerminfoFacts, EntriesCompiledByTic) {
+    if (std::system("command -v tic >/dev/null 2>&1") != 0) GTEST_SKIP() << "tic is not installed";
+    const auto dir = std::filesystem::temp_directory_path() / ("kav-tic-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto source = dir / "entries.src";
+    std::ofstream(source) << "kavtest-tc|tmux-like,\n\tcolors#256, AX, Tc, Ms=\\E]52;%p1%s;%p2%s\\007,\n"
+                             "kavtest-rgbnum|direct,\n\tcolors#0x1000000, XT, U8#1, RGB#8, Se=\\E[2 q,\n"
+                             "kavtest-rgbstr|direct,\n\tcolors#8, Ss=\\E[%p1%d q, RGB=8/8/8,\n"
+                             "kavtest-rgbbool|direct,\n\tcolors#0x1000000, RGB,\n"
+                             "kavtest-plain|plain,\n\tcolors#8, AX, U8#1, Ss=\\E[%p1%d q,\n";
+    const std::string command = "tic -x -o '" + dir.string() + "' '" + source.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> dirs = {dir.string()};
+    EXPECT_EQ(kav::terminfo_facts_in(dirs, "kavtest-tc"), (kav::TerminfoFacts{256, true}));
+    EXPECT_EQ(kav::terminfo_facts_in(dirs, "kavtest-rgbnum"), (kav::TerminfoFacts{16777216, true}));
+    EXPECT_EQ(kav::terminfo_facts_in(dirs, "kavtest-rgbstr"), (kav::TerminfoFacts{8, true}));
+    EXPECT_EQ(kav::terminfo_facts_in(dirs, "kavtest-rgbbool"), (kav::TerminfoFacts{16777216, true}));
+    EXPECT_EQ(kav::terminfo_facts_in(dirs, "kavtest-plain"), (kav::TerminfoFacts{8, false}));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include "console/console.hpp"
+#include "console/headless_host.hpp"
+#include "driver/demo.hpp"
+#include "tools/reel/reel.hpp"
+
+namespace kav::reel {
+
+namespace {
+
+// Thrown from the frame callback at the first presentation after the last
+// hold of a pass: there the next pass begins.
+struct PassOver {
+    Millis time;
+};
+
+void append_seconds(std::string& out, Millis ms) {
+    out += std::to_string(ms / 1000);
+    out += '.';
+    const std::string frac = std::to_string(1000 + ms % 1000);
+    out += frac.substr(1);
+}
+
+// The palette in ANSI order, so a player shows the 16-colour mode's codes
+// (and the cube's first entries) in the PC's own colours.
+std::string ansi_order_palette() {
+    std::array<int, 16> pc_of_ansi{};
+    for (int pc = 0; pc < 16; ++pc) {
+        const std::string_view code = sgr_foreground(ColourMode::ansi16, pc);  // "3N" or "9N"
+        pc_of_ansi[static_cast<std::size_t>((code[1] - '0') + (code[0] == '9' ? 8 : 0))] = pc;
+    }
+    std::string out;
+    for (int pc : pc_of_ansi) {
+        if (!out.empty()) out += ':';
+        out += colour_hex(pc);
+    }
+    return out;
+}
+
+// The terminal the bytes are meant for, as the terminal host would judge it.
+std::string env_json(ColourMode mode) {
+    switch (mode) {
+        case ColourMode::ansi16:
+            return R"({"TERM": "xterm"})";
+        case ColourMode::linux16:
+            return R"({"TERM": "linux"})";
+        case ColourMode::indexed256:
+            return R"({"TERM": "xterm-256color"})";
+        case ColourMode::truecolor:
+            break;
+    }
+    return R"({"TERM": "xterm-256color", "COLORTERM": "truecolor"})";
+}
+
+}  // namespace
+
+std::vector<Hold> play_manual_pass() {
+    HeadlessHost host;
+    host.space_when_idle = true;
+    host.log_holds_only = true;
+    console_attach(host);
+    const std::vector<std::string_view> args{"-m"};
+    try {
+        run_demo(args);
+    } catch (const HeadlessExit& e) {
+        if (e.status != 0) throw std::runtime_error("the manual pass did not end normally");
+    }
+    std::vector<Hold> holds;
+    for (const Frame* f : host.holds())
+        holds.push_back({f->hold_index, f->time, f->reason.value, std::string(routine_name(f->reason.site)), f->cells,
+                         f->cursor_x, f->cursor_y});
+    return holds;
+}
+
+CastRecorder::CastRecorder(ColourMode mode) : renderer_(mode), pending_(renderer_.take_screen()) {}
+
+void CastRecorder::add(const Frame& frame) {
+    std::string bytes = std::exchange(pending_, {}) + renderer_.render(frame.cells, frame.cursor_x, frame.cursor_y);
+    if (frame.reason.kind == PresentKind::bell) bytes += '\a';
+    if (!bytes.empty()) events_.push_back({frame.time, 'o', std::move(bytes)});
+    if (frame.reason.kind == PresentKind::hold)
+        events_.push_back({frame.time, 'm', std::string(routine_name(frame.reason.site))});
+}
+
+void CastRecorder::end(Millis time) { events_.push_back({time, 'o', {}}); }
+
+std::vector<CastEvent> record_rolling_pass(ColourMode mode) {
+    // A rolling pass has the holds of a manual one; only their length differs.
+    const int holds_per_pass = static_cast<int>(play_manual_pass().size());
+
+    HeadlessHost host;
+    host.log_holds_only = true;  // the frames are taken as they come, not kept
+    CastRecorder recorder(mode);
+    host.on_frame = [&](const Frame& f) {
+        if (f.hold_index > holds_per_pass || (f.hold_index == holds_per_pass && f.reason.kind != PresentKind::hold))
+            throw PassOver{f.time};
+        recorder.add(f);
+    };
+    console_attach(host);
+    try {
+        run_demo({});
+    } catch (const PassOver& end) {
+        recorder.end(end.time);
+        return recorder.events();
+    } catch (const HeadlessExit&) {
+    }
+    throw std::runtime_error("the rolling pass ended before its last hold");
+}
+
+std::string cast_text(const std::vector<CastEvent>& events, ColourMode mode, std::int64_t unix_time) {
+    std::string out =
+        R"({"version": 2, "width": )" + std::to_string(screen_width) + R"(, "height": )" +
+        std::to_string(screen_height) + R"(, "timestamp": )" + std::to_string(unix_time) + R"(, "env": )" +
+        env_json(mode) + R"(, "theme": {"fg": ")" + colour_hex(default_attr & attr_fg_mask) + R"(", "bg": ")" +
+        colour_hex((default_attr & attr_bg_mask) >> 4) + R"(", "palette": ")" + ansi_order_palette() + "\"}}\n";
+    for (const CastEvent& e : events) {
+        out += '[';
+        append_seconds(out, e.time);
+        out += ", \"";
+        out += e.code;
+        out += "\", ";
+        out += json_string(e.data);
+        out += "]\n";
+    }
+    return out;
+}
+
+}  // namespace kav::reel
