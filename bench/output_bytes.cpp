@@ -22,10 +22,19 @@ using kav::ColourMode;
 using kav::Frame;
 using kav::Millis;
 
-constexpr std::array<ColourMode, 3> modes = {ColourMode::ansi16, ColourMode::indexed256, ColourMode::truecolor};
-constexpr std::array<const char*, 3> mode_names = {"ansi16", "indexed256", "truecolor"};
-// What the terminal host sends when it takes the screen, besides the clear.
-constexpr std::string_view show_cursor = "\x1b[?25h";
+struct NamedCaps {
+    const char* name;
+    kav::TerminalCaps caps;
+};
+
+// A UTF-8 terminal in each colour mode; the Linux console also has its
+// palette set to the VGA colours whenever the screen is cleared.
+const std::array<NamedCaps, 4> modes = {{
+    {"ansi16", {.colours = ColourMode::ansi16}},
+    {"linux16", {.colours = ColourMode::linux16, .linux_palette = true}},
+    {"indexed256", {.colours = ColourMode::indexed256}},
+    {"truecolor", {.colours = ColourMode::truecolor}},
+}};
 
 // What a pass cost, whatever the colour mode.
 struct PassShape {
@@ -43,11 +52,12 @@ struct ModeBytes {
     // Where the sent bytes go besides the glyphs.
     long colour = 0;  // SGR
     long moves = 0;   // cursor addressing, CR, LF, BS
-    long frames = 0;  // synchronized-output brackets and the opening clear
+    long other = 0;   // synchronized-output brackets, clears, palette, character set
 };
 
 // Adds the escape sequences and control bytes of what was sent to their kinds.
 void classify(std::string_view out, ModeBytes& b) {
+    constexpr std::size_t palette_entry = 10;  // ESC ] P n rrggbb
     for (std::size_t i = 0; i < out.size();) {
         const char c = out[i];
         if (c == '\r' || c == '\n' || c == '\b') {
@@ -55,20 +65,28 @@ void classify(std::string_view out, ModeBytes& b) {
             ++i;
             continue;
         }
-        if (c != '\x1b' || i + 1 >= out.size() || out[i + 1] != '[') {
+        if (c != '\x1b' || i + 1 >= out.size()) {
             ++i;
             continue;
         }
-        std::size_t end = i + 2;
-        while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
-        const std::size_t n = std::min(end + 1, out.size()) - i;
-        const char final = end < out.size() ? out[end] : '\0';
-        if (final == 'm')
-            b.colour += static_cast<long>(n);
-        else if (out[i + 2] == '?' || final == 'J')
-            b.frames += static_cast<long>(n);
-        else
-            b.moves += static_cast<long>(n);
+        std::size_t n = 2;
+        if (out[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+            n = std::min(end + 1, out.size()) - i;
+            const char final = end < out.size() ? out[end] : '\0';
+            if (final == 'm')
+                b.colour += static_cast<long>(n);
+            else if (out[i + 2] == '?' || final == 'J')
+                b.other += static_cast<long>(n);
+            else
+                b.moves += static_cast<long>(n);
+        } else {
+            if (out[i + 1] == ']') n = out.substr(i + 2, 1) == "P" ? palette_entry : 3;
+            if (out[i + 1] == '(') n = 3;
+            n = std::min(n, out.size() - i);
+            b.other += static_cast<long>(n);
+        }
         i += n;
     }
 }
@@ -77,8 +95,8 @@ class Counter {
 public:
     explicit Counter(int passes) : shapes_(static_cast<std::size_t>(passes)) {
         for (std::size_t m = 0; m < modes.size(); ++m) {
-            diff_.emplace_back(modes[m]);
-            full_.emplace_back(modes[m]);
+            diff_.emplace_back(modes[m].caps);
+            full_.emplace_back(modes[m].caps);
             bytes_[m].resize(static_cast<std::size_t>(passes));
         }
     }
@@ -87,12 +105,12 @@ public:
         const auto p = static_cast<std::size_t>(pass - 1);
         PassShape& shape = shapes_[p];
         if (first_) {
-            // The terminal host's begin_screen.
+            // What the terminal host sends when it takes the screen.
             for (std::size_t m = 0; m < modes.size(); ++m) {
-                const std::string opening = diff_[m].clear() + std::string(show_cursor);
+                const std::string opening = diff_[m].take_screen();
                 bytes_[m][p].sent += static_cast<long>(opening.size());
                 classify(opening, bytes_[m][p]);
-                bytes_[m][p].full_repaint += static_cast<long>(opening.size());
+                bytes_[m][p].full_repaint += static_cast<long>(full_[m].take_screen().size());
             }
         }
         ++shape.presentations;
@@ -137,7 +155,7 @@ private:
     std::vector<PassShape> shapes_;
     std::vector<kav::TermRenderer> diff_;
     std::vector<kav::TermRenderer> full_;
-    std::array<std::vector<ModeBytes>, 3> bytes_;
+    std::array<std::vector<ModeBytes>, modes.size()> bytes_;
     Frame last_{};
     bool first_ = true;
     std::string glyph_;
@@ -152,11 +170,11 @@ void print_table(const Counter& c, int pass) {
                 static_cast<double>(s.length - s.hold_ms) / 1000, s.presentations, s.changed_frames,
                 s.changed_cells, s.glyph_bytes);
     std::printf("%-11s %8s %7s %7s %7s %7s %7s %12s %8s %7s %8s\n", "mode", "bytes", "glyphs", "colour",
-                "moves", "frames", "B/cell", "x lower bnd", "full", "vs full", "pass 1");
+                "moves", "other", "B/cell", "x lower bnd", "full", "vs full", "pass 1");
     for (std::size_t m = 0; m < modes.size(); ++m) {
         const ModeBytes& b = c.bytes(m, pass);
-        std::printf("%-11s %8ld %7ld %7ld %7ld %7ld %7.2f %12.2f %8ld %6.1f%% %8ld\n", mode_names[m], b.sent,
-                    b.sent - b.colour - b.moves - b.frames, b.colour, b.moves, b.frames,
+        std::printf("%-11s %8ld %7ld %7ld %7ld %7ld %7.2f %12.2f %8ld %6.1f%% %8ld\n", modes[m].name, b.sent,
+                    b.sent - b.colour - b.moves - b.other, b.colour, b.moves, b.other,
                     s.changed_cells > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.changed_cells) : 0.0,
                     s.glyph_bytes > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.glyph_bytes) : 0.0,
                     b.full_repaint,
