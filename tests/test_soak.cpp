@@ -2,6 +2,7 @@
 // each present the same frames at the same times, and the run must hold no
 // more memory at the end than near its start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -77,7 +78,7 @@ long resident_bytes() {
     long resident = -1;
     if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
     std::fclose(f);
-    return resident < 0 ? -1 : resident * 4096;
+    return resident < 0 ? -1 : resident * sysconf(_SC_PAGESIZE);
 }
 
 bool is_slides_hold(const Frame& f) {
