@@ -39,9 +39,9 @@ const std::array<NamedCaps, 4> modes = {{
 // What a pass cost, whatever the colour mode.
 struct PassShape {
     long presentations = 0;
-    long changed_frames = 0;   // cells or cursor differ from the frame before
+    long changed_frames = 0;  // cells or cursor differ from the frame before
     long changed_cells = 0;
-    long glyph_bytes = 0;      // the changed cells' own UTF-8
+    long glyph_bytes = 0;  // the changed cells' own UTF-8
     Millis hold_ms = 0;
     Millis length = 0;
 };
@@ -163,32 +163,34 @@ private:
 
 void print_table(const Counter& c, int pass) {
     const PassShape& s = c.shape(pass);
-    std::printf("Rolling pass %d: nominal length %.3f s (holds %.0f s, pauses %.3f s), "
-                "%ld presentations (%ld changed a cell or the cursor), %ld changed cells, "
-                "lower bound %ld bytes (the changed cells' UTF-8).\n\n",
-                pass, static_cast<double>(s.length) / 1000, static_cast<double>(s.hold_ms) / 1000,
-                static_cast<double>(s.length - s.hold_ms) / 1000, s.presentations, s.changed_frames,
-                s.changed_cells, s.glyph_bytes);
-    std::printf("%-11s %8s %7s %7s %7s %7s %7s %12s %8s %7s %8s\n", "mode", "bytes", "glyphs", "colour",
-                "moves", "other", "B/cell", "x lower bnd", "full", "vs full", "pass 1");
+    std::printf(
+        "Rolling pass %d: nominal length %.3f s (holds %.0f s, pauses %.3f s), "
+        "%ld presentations (%ld changed a cell or the cursor), %ld changed cells, "
+        "lower bound %ld bytes (the changed cells' UTF-8).\n\n",
+        pass, static_cast<double>(s.length) / 1000, static_cast<double>(s.hold_ms) / 1000,
+        static_cast<double>(s.length - s.hold_ms) / 1000, s.presentations, s.changed_frames, s.changed_cells,
+        s.glyph_bytes);
+    std::printf("%-11s %8s %7s %7s %7s %7s %7s %12s %8s %7s %8s\n", "mode", "bytes", "glyphs", "colour", "moves",
+                "other", "B/cell", "x lower bnd", "full", "vs full", "pass 1");
     for (std::size_t m = 0; m < modes.size(); ++m) {
         const ModeBytes& b = c.bytes(m, pass);
-        std::printf("%-11s %8ld %7ld %7ld %7ld %7ld %7.2f %12.2f %8ld %6.1f%% %8ld\n", modes[m].name, b.sent,
-                    b.sent - b.colour - b.moves - b.other, b.colour, b.moves, b.other,
-                    s.changed_cells > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.changed_cells) : 0.0,
-                    s.glyph_bytes > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.glyph_bytes) : 0.0,
-                    b.full_repaint,
-                    b.full_repaint > 0 ? 100.0 * static_cast<double>(b.sent) / static_cast<double>(b.full_repaint) : 0.0,
-                    c.bytes(m, 1).sent);
+        std::printf(
+            "%-11s %8ld %7ld %7ld %7ld %7ld %7.2f %12.2f %8ld %6.1f%% %8ld\n", modes[m].name, b.sent,
+            b.sent - b.colour - b.moves - b.other, b.colour, b.moves, b.other,
+            s.changed_cells > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.changed_cells) : 0.0,
+            s.glyph_bytes > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.glyph_bytes) : 0.0, b.full_repaint,
+            b.full_repaint > 0 ? 100.0 * static_cast<double>(b.sent) / static_cast<double>(b.full_repaint) : 0.0,
+            c.bytes(m, 1).sent);
     }
 }
 
 [[noreturn]] void usage() {
-    std::fputs("usage: bench_output [--pass N] [--nominal-ms]\n"
-               "Counts the bytes kavtor sends for rolling pass N (default 2, a pass as it repeats;\n"
-               "pass 1 opens the demo) in each colour mode. --nominal-ms prints only pass N's\n"
-               "nominal length in milliseconds: the sum of its holds and pauses.\n",
-               stderr);
+    std::fputs(
+        "usage: bench_output [--pass N] [--nominal-ms]\n"
+        "Counts the bytes kavtor sends for rolling pass N (default 2, a pass as it repeats;\n"
+        "pass 1 opens the demo) in each colour mode. --nominal-ms prints only pass N's\n"
+        "nominal length in milliseconds: the sum of its holds and pauses.\n",
+        stderr);
     std::exit(2);
 }
 

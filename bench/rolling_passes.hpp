@@ -38,8 +38,8 @@ inline void play_rolling_passes(HeadlessHost& host, int passes, const PassObserv
     Millis start = 0;
     bool closing_held = false;
     host.keep_frames = false;
-    host.max_holds = static_cast<int>(std::min<long long>((passes + 1LL) * max_holds_per_pass,
-                                                          std::numeric_limits<int>::max()));
+    host.max_holds =
+        static_cast<int>(std::min<long long>((passes + 1LL) * max_holds_per_pass, std::numeric_limits<int>::max()));
     host.on_frame = [&](const Frame& f) {
         if (closing_held) {
             // The closing hold ended when the next pass presented its first frame.

@@ -6,8 +6,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Millis t = 0;
     std::size_t at = 0;
     while (at < stream.size()) {
-        const std::size_t n = in.remaining_bytes() > 0 ? in.ConsumeIntegralInRange<std::size_t>(1, max_piece)
-                                                         : stream.size() - at;
+        const std::size_t n =
+            in.remaining_bytes() > 0 ? in.ConsumeIntegralInRange<std::size_t>(1, max_piece) : stream.size() - at;
         t += in.ConsumeIntegralInRange<Millis>(0, KeyDecoder::esc_wait - 1);
         pieces.feed(std::string_view(stream).substr(at, n), t);
         at += std::min(n, stream.size() - at);

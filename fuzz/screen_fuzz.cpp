@@ -40,8 +40,7 @@ Rect any_rect(FuzzedDataProvider& in) {
 }
 
 bool on_screen(const Rect& w) {
-    return w.l >= 1 && w.l <= w.r && w.r <= kav::screen_width && w.t >= 1 && w.t <= w.b &&
-           w.b <= kav::screen_height;
+    return w.l >= 1 && w.l <= w.r && w.r <= kav::screen_width && w.t >= 1 && w.t <= w.b && w.b <= kav::screen_height;
 }
 
 bool inside(const Rect& w, int x, int y) { return x >= w.l && x <= w.r && y >= w.t && y <= w.b; }
@@ -53,7 +52,8 @@ void expect_changes_within(const kav::CellGrid& before, const Screen& s, const R
         for (int x = 1; x <= kav::screen_width; ++x) {
             const auto i = static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1));
             if (before[i] == s.cells()[i]) continue;
-            if (allowed == nullptr || !inside(*allowed, x, y)) fault("a cell changed outside what the operation may write");
+            if (allowed == nullptr || !inside(*allowed, x, y))
+                fault("a cell changed outside what the operation may write");
         }
 }
 
@@ -86,10 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 screen->go_to(x, y);
                 break;
             }
-            case Op::set_fg: screen->set_fg(in.ConsumeIntegral<int>()); break;
-            case Op::set_bg: screen->set_bg(in.ConsumeIntegral<int>()); break;
-            case Op::bright: screen->bright(); break;
-            case Op::dim: screen->dim(); break;
+            case Op::set_fg:
+                screen->set_fg(in.ConsumeIntegral<int>());
+                break;
+            case Op::set_bg:
+                screen->set_bg(in.ConsumeIntegral<int>());
+                break;
+            case Op::bright:
+                screen->bright();
+                break;
+            case Op::dim:
+                screen->dim();
+                break;
             case Op::put:
                 screen->put(in.ConsumeIntegral<std::uint8_t>());
                 allowed = &win;
@@ -113,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 allowed = &rect;
                 break;
             }
-            case Op::count: break;
+            case Op::count:
+                break;
         }
         expect_changes_within(before, *screen, allowed);
         const Rect w = screen->active_window();
