@@ -59,14 +59,18 @@ void HeadlessHost::advance_to(Millis t) {
     now_ = t;
 }
 
-void HeadlessHost::wait_until(Millis deadline) { advance_to(deadline + oversleep); }
+void HeadlessHost::wait_until(Millis deadline) {
+    ++waits_;
+    advance_to(deadline + oversleep);
+}
 
 bool HeadlessHost::wait_key_until(Millis deadline) {
+    ++waits_;
     if (!keys_.empty() && keys_.front().time <= deadline) {
         advance_to(keys_.front().time);
         return true;
     }
-    advance_to(deadline);
+    advance_to(deadline + oversleep);
     return false;
 }
 

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] int hold_count() const { return hold_count_; }
     [[nodiscard]] int bell_count() const { return bells_; }
     [[nodiscard]] Millis time() const { return now_; }
+    // Timed waits so far: each one is a wake-up on a real terminal.
+    [[nodiscard]] int wait_count() const { return waits_; }
     // Milliseconds spent in holds and in pauses so far.
     [[nodiscard]] Millis sleep_total() const { return sleep_total_; }
     [[nodiscard]] std::int64_t hold_seconds_total() const { return hold_seconds_; }
@@ -101,6 +103,7 @@ private:
     bool screen_taken_ = false;
     int hold_count_ = 0;
     int bells_ = 0;
+    int waits_ = 0;
     Millis sleep_total_ = 0;
     std::int64_t hold_seconds_ = 0;
 };

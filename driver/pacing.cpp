@@ -1,5 +1,7 @@
 #include "driver/pacing.hpp"
 
+#include <algorithm>
+
 #include "console/console.hpp"
 
 std::int16_t rolling_mode = 1;
@@ -35,17 +37,34 @@ void clear_whole_screen() {
     quit_demo(1);
 }
 
+// N x 100 cycles of 10 ms, each reading at most one waiting key. Rather than
+// waking every cycle to look, the hold sleeps until a key arrives or the hold
+// is over, and a key is judged in the cycle it arrived in: the same keys act
+// at the same times, and an idle kiosk costs no wake-ups.
 void hold_rolling(int n) {
     kav::Host& host = kav::console_host();
-    for (int cycle = 0; cycle < n * cycles_per_second; ++cycle) {
-        const kav::Millis deadline = kav::schedule_advance(cycle_ms);
-        // At most one key a cycle, acted on as soon as it arrives.
-        if (host.key_available() || host.wait_key_until(deadline)) {
+    const int cycles = n * cycles_per_second;
+    kav::Millis end = kav::schedule_advance(cycles * cycle_ms);
+    kav::Millis start = end - cycles * cycle_ms;
+    int cycle = 0;
+    while (cycle < cycles) {
+        if (host.key_available()) {
             const int key = host.read_key();
             if (key == 'q') quit_demo(1);
-            if (key == 's') suspend_until_enter();
+            if (key == 's') {
+                suspend_until_enter();
+                // The suspended cycle carries on from now, and the rest of
+                // the hold after it.
+                kav::schedule_rebase();
+                end = kav::schedule_advance((cycles - cycle) * cycle_ms);
+                start = end - cycles * cycle_ms;
+            }
+            host.wait_until(start + (cycle + 1) * cycle_ms);
+            ++cycle;
+            continue;
         }
-        host.wait_until(deadline);
+        if (!host.wait_key_until(end)) break;
+        cycle = std::max(cycle, static_cast<int>((host.now() - start) / cycle_ms));
     }
 }
 

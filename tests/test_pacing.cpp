@@ -90,6 +90,16 @@ TEST_F(Pacing, RollingHoldTakesAtMostOneKeyPerCycle) {
     EXPECT_EQ(host.time(), 40);
 }
 
+TEST_F(Pacing, IdleRollingHoldSleepsUntilAKeyOrItsEnd) {
+    host.key_at(2345, 'x');
+    const auto status = play(true, [] { hold_screen(5); });
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(host.time(), 5000);
+    // One wait up to the key, the rest of its cycle, one wait to the end:
+    // not a wake-up every 10 ms.
+    EXPECT_EQ(host.wait_count(), 3);
+}
+
 TEST_F(Pacing, SuspensionInTheMiddleOfAHoldLeavesTheRestToRun) {
     host.key_at(2000, 's');
     host.key_at(2600, ' ');  // space and s mean nothing while suspended
@@ -156,9 +166,9 @@ TEST_F(Pacing, ExtendedKeysAreJudgedCodeByCode) {
     };
     const Case cases[] = {
         {true, {0, 113}, 0, 1, 10},  // second code q: quits in the second cycle
-        // second code s: suspends; Enter's own 0,28 does not resume, 13 does,
-        // and the 98 cycles left run after it.
-        {true, {0, 115, 0, 28}, 1000, std::nullopt, 1980},
+        // second code s: suspends; Enter's own 0,28 does not resume, 13 does;
+        // then the suspended cycle carries on and the 98 after it run.
+        {true, {0, 115, 0, 28}, 1000, std::nullopt, 1990},
         {false, {0, 32}, 0, std::nullopt, 0},  // second code space: advances
         {false, {0, 72}, 0, 1, 0},             // an arrow means nothing; then the keys end
     };
