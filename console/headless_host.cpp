@@ -45,7 +45,8 @@ void HeadlessHost::present(const Screen& screen, PresentReason why) {
         release_hold_keys();
     }
     if (why.kind == PresentKind::bell) ++bells_;
-    const bool keep = keep_frames && (!log_holds_only || why.kind == PresentKind::hold || why.kind == PresentKind::exit);
+    const bool keep =
+        keep_frames && (!log_holds_only || why.kind == PresentKind::hold || why.kind == PresentKind::exit);
     if (!keep && !on_frame) return;
     Frame f{why, now_, hold_count_, screen.cells(), screen.cursor_x(), screen.cursor_y(), screen.attr()};
     if (on_frame) on_frame(f);
