@@ -65,31 +65,38 @@ wait_for() {  # text, poll interval, timeout in seconds
     return 1
 }
 
-# CPU time (user + system) in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+# CPU time in nanoseconds: the scheduler's own count where there is one
+# (a clock tick of 10 ms is too coarse for an idle demo), else user + system
+# time in clock ticks.
+cpu_ns() {
+    if [ -r "/proc/$pid/schedstat" ]; then
+        cut -d' ' -f1 "/proc/$pid/schedstat"
+    else
+        awk -v hz="$(getconf CLK_TCK)" '{ printf "%d\n", ($14 + $15) * 1e9 / hz }' "/proc/$pid/stat"
+    fi
+}
 
 for _ in $(seq 100); do [ -s "$dir/pid" ] && break; sleep 0.05; done
 pid=$(cat "$dir/pid" 2>/dev/null) || { echo "kavtor did not start" >&2; exit 1; }
 
 start_ns=$(wait_for "$first_text" "$fast_poll" 10) || exit 1
-start_ticks=$(cpu_ticks)
+start_cpu=$(cpu_ns)
 pass_limit=$((nominal_ms / 1000 * 11 / 10 + 30))
 echo "kavtor $pid: pass started; nominal length $((nominal_ms / 1000)) s, waiting for the next pass..." >&2
 
 wait_for "$closing_text" "$slow_poll" "$pass_limit" >/dev/null || exit 1
 end_ns=$(wait_for "$first_text" "$fast_poll" 60) || exit 1
-end_ticks=$(cpu_ticks)
+end_cpu=$(cpu_ns)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 pane send-keys -t timing q
 
-ticks_per_second=$(getconf CLK_TCK)
 awk -v start="$start_ns" -v end="$end_ns" -v nominal="$nominal_ms" \
-    -v ticks=$((end_ticks - start_ticks)) -v hz="$ticks_per_second" -v peak="$peak_kb" 'BEGIN {
+    -v cpu_ns=$((end_cpu - start_cpu)) -v peak="$peak_kb" 'BEGIN {
     measured = (end - start) / 1e6
-    cpu = ticks / hz
+    cpu = cpu_ns / 1e9
     printf "nominal pass length   %12.3f s\n", nominal / 1000
     printf "measured pass length  %12.3f s\n", measured / 1000
     printf "measured / nominal    %12.5f  (%+.3f %%)\n", measured / nominal, 100 * (measured / nominal - 1)
-    printf "CPU time over pass    %12.2f s  (%.3f %% of one core)\n", cpu, 100 * cpu / (measured / 1000)
+    printf "CPU time over pass    %12.4f s  (%.4f %% of one core)\n", cpu, 100 * cpu / (measured / 1000)
     printf "peak resident size    %12d KiB\n", peak
 }'
