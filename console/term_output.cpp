@@ -195,7 +195,6 @@ GlyphTable glyph_table(const GlyphSet& set, bool line_drawing) {
 
 std::string restore_sequence(const TerminalCaps& caps) {
     constexpr std::string_view end_frame_and_colours = "\x1b[?2026l\x1b[0m";
-    constexpr std::string_view show_cursor = "\x1b[?25h";
     static_assert(end_frame_and_colours.size() + line_drawing_off.size() + linux_palette_reset.size() +
                       show_cursor.size() <=
                   max_restore_sequence);
