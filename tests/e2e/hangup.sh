@@ -11,8 +11,8 @@ start_hung_up() {  # kavtor arguments
     cat > "$E2E_DIR/run.sh" <<EOF
 trap '' HUP
 export TERM=xterm-256color
-"$KAVTOR" "\$@" &
-echo \$! > "$E2E_DIR/pid"
+# The pid is on file before kavtor draws a thing.
+bash -c 'echo \$\$ > "$E2E_DIR/pid"; exec "\$0" "\$@"' "$KAVTOR" "\$@" &
 wait \$!
 echo \$? > "$E2E_DIR/status"
 EOF
@@ -20,6 +20,7 @@ EOF
     e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/run.sh" "$@" || fail "tmux did not start"
     wait_for_text "* Open Architecture"
     pid=$(cat "$E2E_DIR/pid")
+    [ -n "$pid" ] || fail "no pid"
     e2e_tmux kill-server
 }
 
