@@ -31,7 +31,6 @@ check_first_slide() {  # white, blue, black, light grey as SGR for this mode
 
 start_kavtor -m
 check_first_slide "38;5;231" "48;5;19" "48;5;16" "48;5;248"
-e2e_tmux kill-server
 
 E2E_COLORTERM=truecolor start_kavtor -m
 check_first_slide "38;2;255;255;255" "48;2;0;0;170" "48;2;0;0;0" "48;2;170;170;170"

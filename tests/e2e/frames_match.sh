@@ -68,7 +68,6 @@ play_pass() {  # the mode under test, the other mode
 
 start_kavtor -m
 play_pass indexed256 truecolor
-e2e_tmux kill-server
 
 E2E_COLORTERM=truecolor start_kavtor -m
 play_pass truecolor indexed256

@@ -15,7 +15,7 @@ kavtor_first_screen='Kestrovanne features'
 # one goes) between two readings of `stty -g`, records its status as
 # start_kavtor does and shows it after the command's last output as [N].
 start_run() {
-    e2e_tmux kill-session -t e2e >/dev/null 2>&1
+    fresh_server
     rm -f "$E2E_DIR/status" "$E2E_DIR/stty.before" "$E2E_DIR/stty.after"
     : >"$E2E_DIR/bytes"
     cat >"$E2E_DIR/run.sh" <<'EOF'

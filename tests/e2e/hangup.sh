@@ -17,6 +17,7 @@ wait \$!
 echo \$? > "$E2E_DIR/status"
 EOF
     rm -f "$E2E_DIR/status" "$E2E_DIR/pid"
+    fresh_server
     e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/run.sh" "$@" || fail "tmux did not start"
     wait_for_text "* Open Architecture"
     pid=$(cat "$E2E_DIR/pid")

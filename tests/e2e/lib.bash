@@ -15,7 +15,7 @@ export LC_ALL=C.UTF-8
 E2E_DIR=$(mktemp -d)
 # The server's socket lives in the check's own directory, so that nothing
 # of it outlives the check.
-E2E_SOCKET="$E2E_DIR/tmux.sock"
+E2E_SOCKET="$E2E_DIR/tmux.0.sock"
 E2E_TIMEOUT=10
 
 e2e_tmux() { tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
@@ -24,6 +24,15 @@ e2e_cleanup() {
     rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
+
+# Ends the current tmux server and moves on to a socket of its own for the
+# next one: a new session on the old socket can reach the old server while
+# it is still going away.
+fresh_server() {
+    e2e_tmux kill-server >/dev/null 2>&1
+    e2e_servers=$((${e2e_servers:-0} + 1))
+    E2E_SOCKET="$E2E_DIR/tmux.$e2e_servers.sock"
+}
 
 screen_text() { e2e_tmux capture-pane -p -t e2e; }
 
@@ -52,6 +61,7 @@ start_kavtor() {
         echo 'exec sleep 3600'
     } > "$E2E_DIR/run.sh"
     rm -f "$E2E_DIR/status"
+    fresh_server
     e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/run.sh" "$E2E_DIR" "$KAVTOR" "$@" ||
         fail "tmux did not start"
     local size
@@ -61,6 +71,7 @@ start_kavtor() {
 
 # Runs an interactive shell with job control in the pane instead.
 start_shell() {
+    fresh_server
     e2e_tmux new-session -d -x 80 -y 25 -s e2e \
         "env -u COLORTERM TERM=xterm-256color PS1='$ ' bash --norc --noprofile -i" || fail "tmux did not start"
 }

@@ -28,6 +28,7 @@ replay_bytes() {  # cast, k
 # once the title shows, tmux has taken in every byte before it.
 printf 'cat "$1"\nprintf "\\033]2;shown\\033\\\\"\nexec sleep 3600\n' >"$E2E_DIR/show.sh"
 show_in_pane() {  # file
+    fresh_server
     e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/show.sh" "$1" || fail "tmux did not start"
     local limit=$((SECONDS + E2E_TIMEOUT))
     until [ "$(e2e_tmux display -p -t e2e '#{pane_title}')" = shown ]; do
@@ -47,7 +48,6 @@ for mode in truecolor:truecolor 256:indexed256 16:ansi16; do
         "$COMPARE" "$table" "$E2E_DIR/hold.$k" "$(cursor)" <"$E2E_DIR/screen" >"$E2E_DIR/report" ||
             fail "$colours recording replayed to hold $k of $holds is not that hold's frame:
 $(cat "$E2E_DIR/report")"
-        e2e_tmux kill-session -t e2e
     done
 done
 echo "ok: ${#picks[@]} holds of $holds replayed in three colour modes"

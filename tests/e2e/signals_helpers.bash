@@ -57,11 +57,6 @@ expect_one_space_one_hold() {  # K, what
 # An interactive shell with job control in a fresh pane; its modes as
 # commands see them go to stty.before.
 start_job_shell() {
-    e2e_tmux kill-server >/dev/null 2>&1
-    # A server of its own each time: a new session on the old socket can reach
-    # the old server while it is still going away.
-    shells_started=$((${shells_started:-0} + 1))
-    E2E_SOCKET="$E2E_DIR/tmux.$shells_started.sock"
     rm -f "$E2E_DIR/pid" "$E2E_DIR/stty.before" "$E2E_DIR/stty.after" "$E2E_DIR/stty.stopped"
     start_shell
     wait_for_text '$'
