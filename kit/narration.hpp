@@ -15,4 +15,9 @@ struct NarrationBox {
     std::string_view text;
 };
 
+// The two frames most narration boxes of the administrator's chapters take,
+// across the caption area below the dialogs.
+inline constexpr kav::Rect caption_frame{14, 17, 66, 22};
+inline constexpr kav::Rect caption_frame_wide{13, 17, 67, 22};
+
 void draw_narration_box(const NarrationBox& box);

@@ -13,7 +13,6 @@ namespace {
 // Over the Program Selector: taller, reaching row 24, and without a shadow.
 constexpr kav::Rect selector_frame{15, 18, 65, 24};
 constexpr kav::Rect short_frame{15, 17, 65, 21};
-constexpr kav::Rect caption_frame{14, 17, 66, 22};
 constexpr kav::Rect wide_frame{14, 17, 67, 22};
 
 // One line per interior row. A line as wide as the interior has no line feed

@@ -66,13 +66,11 @@ constexpr HandList queue_list{{5, 8, 76, 17}, 69, 8, queue_entries, list_fg};
 
 // --- Narration ---
 
-constexpr kav::Rect caption_frame{13, 17, 67, 22};
-
-constexpr NarrationBox print_queue_management_box{caption_frame, true,
+constexpr NarrationBox print_queue_management_box{caption_frame_wide, true,
                                                   " Print Queue management is also provided from the\n"
                                                   " View menu.  Each server's Print Queues and Print\n"
                                                   " Devices are displayed..."};
-constexpr NarrationBox print_job_control_box{caption_frame, true,
+constexpr NarrationBox print_job_control_box{caption_frame_wide, true,
                                              " Administrators have full control over the status\n"
                                              " and disposition of each print job."};
 

@@ -207,8 +207,6 @@ constexpr Highlight permission_ok_highlight{{58, 23, 66, 23}, 15, 1, "<  OK  >",
 
 // --- Narration ---
 
-constexpr kav::Rect caption_frame{14, 17, 66, 22};
-
 constexpr NarrationBox shared_resources_box{caption_frame, true,
                                             " Resources shared by the server are listed, along\n"
                                             " with their sharenames: the name by which network\n"

@@ -100,8 +100,7 @@ constexpr kav::Rect moved_users_window{11, 13, 29, 15};
 constexpr std::string_view moved_users = "TULM   \nGUEST   \nKORV    ";
 constexpr Highlight new_user_selected{{10, 12, 30, 12}, list_bg, list_fg, " SANVIKE            ", true};
 
-constexpr NarrationBox user_attributes_box{{14, 17, 66, 22},
-                                           true,
+constexpr NarrationBox user_attributes_box{caption_frame, true,
                                            " When a userid is added, the admin assigns user\n"
                                            " attributes and group access rights through an \n"
                                            " easy to use menu."};

@@ -101,16 +101,14 @@ constexpr NarrationBox audit_entries_box{{9, 17, 71, 22},
                                          " log entries can be used for resource accounting and     \n"
                                          " tailoring security to specific customer needs."};
 
-constexpr NarrationBox error_log_box{{13, 17, 67, 22},
-                                     true,
+constexpr NarrationBox error_log_box{caption_frame_wide, true,
                                      " The Error Log allows on-line problem determination,\n"
                                      " by providing on-line error messages and memory     \n"
                                      " dumps.  This is a unique feature of Kestrovanne,   \n"
                                      " not available on other systems."};
 
 // The first inner row stays blank.
-constexpr NarrationBox return_to_selector_box{{13, 17, 67, 22},
-                                              true,
+constexpr NarrationBox return_to_selector_box{caption_frame_wide, true,
                                               "\n"
                                               " To return to the Program Selector from the menus,\n"
                                               " simply press <CTRL><ESC>."};

@@ -143,18 +143,16 @@ constexpr Dialog load_dialog{{6, 6, 58, 21}, "Load Configuration", load_texts, l
 
 // --- Narration ---
 
-constexpr kav::Rect caption_frame{13, 17, 67, 22};
-
-constexpr NarrationBox messaging_system_box{caption_frame, true,
+constexpr NarrationBox messaging_system_box{caption_frame_wide, true,
                                             " Kestrovanne provides a built in messaging system\n"
                                             " allowing a message or text file to be transmitted \n"
                                             " to a single user, all users on the same server, or\n"
                                             " all users on the network."};
-constexpr NarrationBox message_delivery_box{caption_frame, true,
+constexpr NarrationBox message_delivery_box{caption_frame_wide, true,
                                             " Users can specify whether messages popup on the \n"
                                             " screen, or are automatically stored in a file for\n"
                                             " later review."};
-constexpr NarrationBox config_menu_box{caption_frame, true,
+constexpr NarrationBox config_menu_box{caption_frame_wide, true,
                                        " The config menu provides the ability to load and \n"
                                        " save customized user profiles that can automate \n"
                                        " the sharing and using of resources."};

@@ -76,8 +76,7 @@ constexpr std::array<std::string_view, 6> session_entries = {
 // returns to column 3.
 constexpr HandList session_list{{3, 8, 78, 16}, 73, 7, session_entries};
 
-constexpr NarrationBox status_menus_box{{14, 17, 66, 22},
-                                        true,
+constexpr NarrationBox status_menus_box{caption_frame, true,
                                         " Network Status menus provide information on\n"
                                         " resource utilization for better system     \n"
                                         " management."};
@@ -95,8 +94,7 @@ constexpr NarrationBox workstation_statistics_box{{14, 18, 66, 23},
                                                   "  monitors user activity on the network and can be\n"
                                                   "  used for charge-back accounting of network use."};
 
-constexpr NarrationBox session_control_box{{14, 17, 66, 22},
-                                           true,
+constexpr NarrationBox session_control_box{caption_frame, true,
                                            " The admin can view session statistics as well as \n"
                                            " control network use.  Examples would be forcing  \n"
                                            " a station disconnect or stopping additional links\n"
