@@ -2,9 +2,14 @@
 // read boundaries, as long as the pieces come closer together than the Esc
 // wait (as one write of a terminal does), the keys are those of the whole
 // stream read at once; every batch of queued codes is whole keys; nothing
-// crashes or reads out of bounds.
+// crashes or reads out of bounds. And two absolute properties: plain ASCII
+// typed in any pieces gives its own codes (Enter and Backspace in either
+// form as CR and BS); and pieces of 7-bit bytes that come at least the Esc
+// wait apart lose no byte and join nothing across a gap: the keys are those
+// of each piece read on its own.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,12 +47,75 @@ void drain(KeyDecoder& d, std::vector<int>& out) {
     if (want_scan) fault("an extended key without its scan code");
 }
 
+std::vector<int> keys_of(std::string_view piece) {
+    KeyDecoder d;
+    d.feed(piece, 0);
+    d.expire(forever);
+    std::vector<int> out;
+    drain(d, out);
+    return out;
+}
+
+// The stream's bytes made plain ASCII: 1-127 without Esc.
+void check_plain_ascii(const std::string& stream, FuzzedDataProvider& in) {
+    std::string plain;
+    std::vector<int> want;
+    for (char c : stream) {
+        auto b = static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) % 127 + 1);
+        if (b == 0x1B) b = 'e';
+        plain += static_cast<char>(b);
+        want.push_back(b == '\n' ? '\r' : b == 0x7F ? '\b' : b);
+    }
+    KeyDecoder d;
+    std::vector<int> got;
+    Millis t = 0;
+    for (std::size_t at = 0; at < plain.size();) {
+        const std::size_t n = std::min(in.ConsumeIntegralInRange<std::size_t>(1, max_piece), plain.size() - at);
+        t += in.ConsumeIntegralInRange<Millis>(0, 2 * KeyDecoder::esc_wait);
+        d.feed(std::string_view(plain).substr(at, n), t);
+        at += n;
+        d.expire(t);
+        drain(d, got);
+    }
+    if (got != want) fault("plain ASCII did not give its own codes");
+}
+
+void check_gaps(const std::string& stream, FuzzedDataProvider& in) {
+    KeyDecoder d;
+    std::vector<int> got;
+    std::vector<int> want;
+    Millis t = 0;
+    for (std::size_t at = 0; at < stream.size();) {
+        const std::size_t n = std::min(in.ConsumeIntegralInRange<std::size_t>(1, max_piece), stream.size() - at);
+        std::string piece = stream.substr(at, n);
+        for (char& c : piece) c = static_cast<char>(c & 0x7F);
+        at += n;
+        const std::vector<int> alone = keys_of(piece);
+        want.insert(want.end(), alone.begin(), alone.end());
+        t += KeyDecoder::esc_wait + in.ConsumeIntegralInRange<Millis>(0, 1000);
+        d.feed(piece, t);
+        // Settled at the next wake-up after the wait, as the host does.
+        d.expire(t + KeyDecoder::esc_wait);
+        drain(d, got);
+    }
+    if (got != want) fault("a gap of the Esc wait lost or joined bytes");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
+    const int mode = in.ConsumeIntegralInRange(0, 2);
     const bool pop_between = in.ConsumeBool();
     const std::string stream = in.ConsumeRandomLengthString(max_stream);
+    if (mode == 1) {
+        check_plain_ascii(stream, in);
+        return 0;
+    }
+    if (mode == 2) {
+        check_gaps(stream, in);
+        return 0;
+    }
 
     KeyDecoder whole;
     whole.feed(stream, 0);

@@ -2,7 +2,9 @@
 // rectangles anywhere in or out of range: the window always lies on the
 // screen, the cursor in the window, and no operation changes a cell outside
 // what it may write (the window for the writer and clear, the rectangle for a
-// restore, nothing for the rest).
+// restore, nothing for the rest); and a restore of the rectangle a slot was
+// saved from gives back exactly the cells it had then, whatever happened
+// meanwhile.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -57,7 +59,14 @@ void expect_changes_within(const kav::CellGrid& before, const Screen& s, const R
         }
 }
 
-enum class Op { window, clear, go_to, set_fg, set_bg, bright, dim, put, write, save, restore, count };
+enum class Op { window, clear, go_to, set_fg, set_bg, bright, dim, put, write, save, restore, restore_saved, count };
+
+// What a slot was last saved from: the rectangle and the whole screen then.
+struct Saved {
+    bool valid = false;
+    Rect rect{};
+    kav::CellGrid cells{};
+};
 
 }  // namespace
 
@@ -65,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     auto screen = std::make_unique<Screen>();
     auto slots = std::make_unique<std::array<kav::Snapshot, 2>>();
+    auto saved = std::make_unique<std::array<Saved, 2>>();
     while (in.remaining_bytes() > 0) {
         const kav::CellGrid before = screen->cells();
         const Rect win = screen->active_window();
@@ -108,9 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case Op::save: {
                 rect = any_rect(in);
-                kav::Snapshot& slot = (*slots)[in.ConsumeBool() ? 1 : 0];
-                if (screen->save_rect(rect.l, rect.t, rect.r, rect.b, slot) != on_screen(rect))
+                const std::size_t k = in.ConsumeBool() ? 1 : 0;
+                if (screen->save_rect(rect.l, rect.t, rect.r, rect.b, (*slots)[k]) != on_screen(rect))
                     fault("save accepted or refused wrongly");
+                if (on_screen(rect)) (*saved)[k] = {true, rect, screen->cells()};
                 break;
             }
             case Op::restore: {
@@ -119,6 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (screen->restore_rect(rect.l, rect.t, rect.r, rect.b, slot) != on_screen(rect))
                     fault("restore accepted or refused wrongly");
                 allowed = &rect;
+                break;
+            }
+            case Op::restore_saved: {
+                const std::size_t k = in.ConsumeBool() ? 1 : 0;
+                const Saved& from = (*saved)[k];
+                if (!from.valid) break;
+                rect = from.rect;
+                if (!screen->restore_rect(rect.l, rect.t, rect.r, rect.b, (*slots)[k]))
+                    fault("restore of a saved rectangle refused");
+                allowed = &rect;
+                for (int y = rect.t; y <= rect.b; ++y)
+                    for (int x = rect.l; x <= rect.r; ++x) {
+                        const auto i = static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1));
+                        if (!(screen->cells()[i] == from.cells[i])) fault("a restore did not give back the saved cells");
+                    }
                 break;
             }
             case Op::count:
