@@ -435,8 +435,9 @@ void TerminalHost::read_input() {
         if (probe_) {
             decoder_.feed(probe_->feed(bytes), now());
             write_tty(probe_->take_follow_up());
-        } else
+        } else {
             decoder_.feed(bytes, now());
+        }
         return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
