@@ -49,18 +49,8 @@ done
 vga="osc-palette-set 0=000000 1=aa0000 2=00aa00 3=aa5500 4=0000aa 5=aa00aa 6=00aaaa 7=aaaaaa"
 vga+=" 8=555555 9=ff5555 10=55ff55 11=ffff55 12=5555ff 13=ff55ff 14=55ffff 15=ffffff"
 expect_set_then_reset() {  # what, expected end line
-    local what=$1 end=$2
-    report_has "$end" || fail "$what: no \"$end\""
-    local set first_frame last_set last_reset end_line
-    set=$(line_of "$vga")
-    first_frame=$(line_of frame)
-    last_set=$(line_of -l "$vga")
-    last_reset=$(line_of -l osc-palette-reset)
-    end_line=$(line_of "$end")
-    [ -n "$set" ] && [ "$set" -lt "$first_frame" ] || fail "$what: palette not set to VGA before the first frame"
-    [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] && [ "$last_reset" -lt "$end_line" ] ||
-        fail "$what: palette not reset on the way out"
-    [ "$(report_value colours)" = ansi16 ] || fail "$what: colours $(report_value colours)"
+    expect_palette_set_then_reset "$vga" osc-palette-reset "$@"
+    [ "$(report_value colours)" = ansi16 ] || fail "$1: colours $(report_value colours)"
 }
 run_pty "${xterm[@]}" -- --osc4 "$start" "keys:q" -- "$KAVTOR"
 expect_set_then_reset "q in a rolling hold" "exit status=1"

@@ -38,3 +38,19 @@ report_count() { grep -cxF -- "$1" "$REPORT"; }
 line_of() {
     if [ "$1" = -l ]; then grep -nxF -- "$2" "$REPORT" | tail -1 | cut -d: -f1; else grep -nxF -- "$1" "$REPORT" | head -1 | cut -d: -f1; fi
 }
+
+# The palette set to VGA (report line $1) before the first frame, and the
+# last thing about it before the end line $4 a reset (report line $2).
+expect_palette_set_then_reset() {  # set line, reset line, what, end line
+    local vga=$1 reset=$2 what=$3 end=$4
+    report_has "$end" || fail "$what: no \"$end\""
+    local set first_frame last_set last_reset end_line
+    set=$(line_of "$vga")
+    first_frame=$(line_of frame)
+    last_set=$(line_of -l "$vga")
+    last_reset=$(line_of -l "$reset")
+    end_line=$(line_of "$end")
+    [ -n "$set" ] && [ "$set" -lt "$first_frame" ] || fail "$what: palette not set to VGA before the first frame"
+    [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] && [ "$last_reset" -lt "$end_line" ] ||
+        fail "$what: palette not reset on the way out"
+}

@@ -11,19 +11,7 @@ start="text:Open Architecture"
 
 # The palette is set before the first frame, and the last thing about it
 # before the end is a reset.
-expect_set_then_reset() {  # what, expected end line
-    local what=$1 end=$2
-    report_has "$end" || fail "$what: no \"$end\""
-    local set first_frame last_set last_reset end_line
-    set=$(line_of "$vga")
-    first_frame=$(line_of frame)
-    last_set=$(line_of -l "$vga")
-    last_reset=$(line_of -l palette-reset)
-    end_line=$(line_of "$end")
-    [ -n "$set" ] && [ "$set" -lt "$first_frame" ] || fail "$what: palette not set to VGA before the first frame"
-    [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] && [ "$last_reset" -lt "$end_line" ] ||
-        fail "$what: palette not reset on the way out"
-}
+expect_set_then_reset() { expect_palette_set_then_reset "$vga" palette-reset "$@"; }
 
 for lang in C.UTF-8 en_US.ISO-8859-1; do
     linux=(TERM=linux "LANG=$lang")
