@@ -379,6 +379,24 @@ TEST(TermRenderer, LinuxConsolePaletteWithEveryClear) {
     EXPECT_EQ(TermRenderer(ColourMode::ansi16).clear().find("\x1b]"), std::string::npos);
 }
 
+// A terminal that takes palette changes: entries 0-15 set to the VGA colours
+// in one OSC 4 string before every clear, as on the Linux console.
+TEST(TermRenderer, OscPaletteWithEveryClear) {
+    const std::string vga =
+        "\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;rgb:00/aa/00;3;rgb:aa/55/00;4;rgb:00/00/aa;5;rgb:aa/00/aa;"
+        "6;rgb:00/aa/aa;7;rgb:aa/aa/aa;8;rgb:55/55/55;9;rgb:ff/55/55;10;rgb:55/ff/55;11;rgb:ff/ff/55;"
+        "12;rgb:55/55/ff;13;rgb:ff/55/ff;14;rgb:55/ff/ff;15;rgb:ff/ff/ff\x1b\\";
+    kav::TerminalCaps caps = caps_for({true, {}});
+    caps.osc_palette = true;
+    TermRenderer r(caps);
+    EXPECT_EQ(printable(r.clear()), printable(vga + "\x1b[0m\x1b[H\x1b[2J"));
+    const CellGrid g = blank_grid();
+    (void)r.render(g, 1, 1);
+    r.invalidate();
+    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(kav::sync_begin) + vga, 0), 0U);
+    EXPECT_EQ(printable(kav::restore_sequence(caps)), printable("\x1b[?2026l\x1b[0m\x1b]104\x1b\\\x1b[?25h"));
+}
+
 TEST(TermRenderer, RestoreSequencePutsBackWhatTheCapabilitiesChanged) {
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}))),
