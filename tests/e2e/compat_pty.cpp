@@ -25,8 +25,9 @@
 //   stopped      wait until the program has stopped
 //   cont         send SIGCONT
 //   dump:FILE    write the screen to FILE, one row a line
-//   sent:FILE    wait until the program has sent FILE's bytes, as one run
-//                (else what it sent is written to FILE.sent)
+//   sent:FILE    wait until the program has sent FILE's bytes, as one run,
+//                within its first MiB (else what it sent is written to
+//                FILE.sent)
 //   state        report the G0 set and the cursor as they are now
 // Report lines: "query", "palette-set <entries>", "palette-reset" (the Linux
 // console's), "osc-palette-set <entry=rrggbb>...", "osc-palette-reset", "frame"
@@ -76,6 +77,8 @@ struct Behaviour {
 
 // A control string's text is kept up to this length; the rest is dropped.
 constexpr std::size_t max_string = 1024;
+// The program's bytes are kept from the start up to this many, for sent:.
+constexpr std::size_t max_sent = std::size_t{1} << 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -121,7 +124,7 @@ public:
     }
 
     void feed(std::string_view bytes) {
-        sent_ += bytes;
+        if (sent_.size() < max_sent) sent_ += bytes.substr(0, max_sent - sent_.size());
         for (char c : bytes) {
             if (static_cast<unsigned char>(c) >= 0x80) ++outside_ascii_;
             step(static_cast<unsigned char>(c));
@@ -484,7 +487,7 @@ private:
     std::string palette_;
     std::string string_;      // the text of the control string being read
     std::string background_;  // the 24-bit background set, in xterm's report form
-    std::string sent_;        // every byte the program sent
+    std::string sent_;        // the bytes the program sent, from the start
     bool framed_ = false;
     int colour_form_ = 0;     // index into the forms the report names
     char32_t utf8_ = 0;
