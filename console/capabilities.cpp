@@ -33,7 +33,7 @@ constexpr std::string_view palette_answer_start = "4;1;rgb:";
 // every UTF-8 terminal (not of ambiguous width), and shown byte by byte it
 // is two printable Latin-1 glyphs, not a C1 control.
 constexpr std::uint8_t utf8_probe_glyph = 0x84;
-constexpr int utf8_advance = 1;
+constexpr int utf8_glyph_columns = 1;
 // Longer than any answer to the questions: what runs on is keys.
 constexpr std::size_t max_string_answer = 256;
 constexpr char byte_bel = '\a';
@@ -119,7 +119,7 @@ TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, con
     // terminal that takes UTF-8 all the same: the terminal is asked.
     const bool locale_utf8 = locale_is_utf8(env.lc_all, env.lc_ctype, env.lang);
     caps.probe_utf8 = can_ask && !locale_utf8;
-    caps.glyphs.utf8 = locale_utf8 || (caps.probe_utf8 && answers.utf8_advance == utf8_advance);
+    caps.glyphs.utf8 = locale_utf8 || (caps.probe_utf8 && answers.utf8_advance == utf8_glyph_columns);
     // A terminal that is not UTF-8 draws nothing but single-width ASCII and
     // line-drawing glyphs.
     caps.probe_widths = caps.glyphs.utf8 && can_ask;
@@ -281,7 +281,7 @@ void TerminalProbe::take_position(int column) {
     if (caps_.probe_utf8) {
         if (k == 0) {
             answers_.utf8_advance = column - 1;
-            if (column - 1 == utf8_advance && !widths_asked_) {
+            if (column - 1 == utf8_glyph_columns && !widths_asked_) {
                 widths_asked_ = true;
                 follow_up_ = width_probe_query();
             }
