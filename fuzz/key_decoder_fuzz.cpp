@@ -117,11 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    KeyDecoder whole;
-    whole.feed(stream, 0);
-    whole.expire(forever);
-    std::vector<int> expected;
-    drain(whole, expected);
+    const std::vector<int> expected = keys_of(stream);
 
     KeyDecoder pieces;
     std::vector<int> got;
