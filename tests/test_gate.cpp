@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -169,6 +170,23 @@ TEST_F(GateTerminfoFiles, WhatIsNotAnEntryFallsThroughToTheNextPlace) {
         }
         EXPECT_EQ(lookup.get(), 256) << c.what;
     }
+}
+
+// The check for what can be read as an entry passes every entry the system
+// has installed: one too strict would quietly cost their colours.
+TEST(GateTerminfo, InstalledEntriesAreEntries) {
+    std::size_t entries = 0;
+    for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+        std::error_code error;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(dir, error)) {
+            if (!file.is_regular_file() || file.path().parent_path().parent_path() != dir) continue;
+            std::ifstream in(file.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_TRUE(kav::is_terminfo_entry(bytes)) << file.path();
+            ++entries;
+        }
+    }
+    if (entries == 0) GTEST_SKIP() << "no terminfo entries installed";
 }
 
 TEST_F(GateTerminfoFiles, NamesWithPathsAreNotLookedUp) {
