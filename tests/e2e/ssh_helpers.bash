@@ -79,6 +79,7 @@ write_sshd_config() {  # port
         echo "UsePAM no"
         echo "PermitRootLogin prohibit-password"
         echo "LogLevel VERBOSE"
+        [ -z "${SSHD_EXTRA_CONFIG:-}" ] || printf '%s\n' "$SSHD_EXTRA_CONFIG"
         sed -e "s|^Match User demo\$|Match User $KIOSK_USER|" \
             -e "s|^\\( *ForceCommand\\) .*|\\1 $SSH_FORCE_COMMAND|" \
             -e "s|^\\( *ClientAliveInterval\\) .*|\\1 $SSH_ALIVE_INTERVAL|" \
