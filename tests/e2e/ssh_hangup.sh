@@ -4,8 +4,9 @@
 # falls silent without closing anything (stopped here, as a network cut or a
 # suspended laptop would leave it) is noticed by the recipe's alive check,
 # and kavtor ends soon after. sshd (9.2) gives up on a silent client after
-# about twice ClientAliveInterval * ClientAliveCountMax here (4.8 s for 1 s
-# and 2, 8.8 s for 1 s and 4), so that is the bound, with room to spare.
+# about 2 * ClientAliveInterval * (ClientAliveCountMax + 1) seconds, a little
+# less (4.8 s for 1 s and 2 here; 58.8 s for the recipe's 10 s and 2), so
+# that is the bound, with room to spare.
 # In rolling and in manual mode.
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/ssh_helpers.bash"
