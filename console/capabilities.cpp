@@ -1,5 +1,6 @@
 #include "console/capabilities.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/cp437.hpp"
@@ -13,6 +14,29 @@ constexpr char byte_esc = '\x1b';
 constexpr std::size_t max_answer_digits = 4;
 
 constexpr std::string_view cursor_position_query = "\x1b[6n";
+
+// The colour questions. XTGETTCAP asks for RGB and for Tc in two queries: a
+// terminal stops at the first name of a query that it does not know.
+constexpr std::string_view tcap_query_rgb = "\x1bP+q524742\x1b\\";
+constexpr std::string_view tcap_query_tc = "\x1bP+q5463\x1b\\";
+constexpr std::array<std::string_view, 2> direct_colour_names = {"RGB", "Tc"};
+// A 24-bit background that no scene uses, read back (DECRQSS for SGR) and
+// reset: a terminal without 24-bit colour reports its nearest colour or none.
+constexpr std::string_view sgr_read_back = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+// The parameters it reports for that background, ':' read as ';', with and
+// without the empty colour space field.
+constexpr std::array<std::string_view, 2> sgr_read_back_forms = {";48;2;1;2;3;", ";48;2;;1;2;3;"};
+// Palette entry 1's colour (OSC 4); a terminal that tells it takes changes.
+constexpr std::string_view palette_query = "\x1b]4;1;?\a";
+constexpr std::string_view palette_answer_start = "4;1;rgb:";
+// The UTF-8 question's glyph, a-umlaut: two bytes in UTF-8, one column in
+// every UTF-8 terminal (not of ambiguous width), and shown byte by byte it
+// is two printable Latin-1 glyphs, not a C1 control.
+constexpr std::uint8_t utf8_probe_glyph = 0x84;
+constexpr int utf8_advance = 1;
+// Longer than any answer to the questions: what runs on is keys.
+constexpr std::size_t max_string_answer = 256;
+constexpr char byte_bel = '\a';
 
 // The ambiguous-width glyphs outside the box, shade and arrow groups.
 constexpr std::array<std::uint8_t, 58> symbol_codes = {
@@ -84,17 +108,31 @@ bool locale_is_utf8(std::string_view lc_all, std::string_view lc_ctype, std::str
     return folded == "utf8";
 }
 
-TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, const WidthAnswers& widths) {
+TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, const ProbeAnswers& answers) {
     TerminalCaps caps;
     caps.colours = colour_mode(env, terminfo);
     caps.linux_palette = is_linux_console(env.term);
-    caps.glyphs.utf8 = locale_is_utf8(env.lc_all, env.lc_ctype, env.lang);
-    // A dumb terminal would print the query; a terminal that is not UTF-8
-    // draws nothing but single-width ASCII and line-drawing glyphs.
-    caps.probe_widths = caps.glyphs.utf8 && !env.term.empty() && env.term != "dumb";
+    // A dumb terminal would print the questions.
+    const bool can_ask = !env.term.empty() && env.term != "dumb";
+    // A locale that says UTF-8 is believed. One that does not may be the C
+    // locale of a session that was not given the client's (ssh), on a
+    // terminal that takes UTF-8 all the same: the terminal is asked.
+    const bool locale_utf8 = locale_is_utf8(env.lc_all, env.lc_ctype, env.lang);
+    caps.probe_utf8 = can_ask && !locale_utf8;
+    caps.glyphs.utf8 = locale_utf8 || (caps.probe_utf8 && answers.utf8_advance == utf8_advance);
+    // A terminal that is not UTF-8 draws nothing but single-width ASCII and
+    // line-drawing glyphs.
+    caps.probe_widths = caps.glyphs.utf8 && can_ask;
     if (caps.probe_widths)
         for (std::size_t k = 0; k < glyph_group_count; ++k)
-            if (widths[k] && *widths[k] != 1) caps.glyphs.lookalikes.set(k);
+            if (answers.widths[k] && *answers.widths[k] != 1) caps.glyphs.lookalikes.set(k);
+    // The Linux console keeps its own 16 colours, and 24-bit colour already
+    // known needs no asking.
+    caps.probe_direct_colour =
+        can_ask && (caps.colours == ColourMode::ansi16 || caps.colours == ColourMode::indexed256);
+    caps.probe_palette = can_ask && caps.colours == ColourMode::ansi16;
+    if (caps.probe_direct_colour && answers.direct_colour) caps.colours = ColourMode::truecolor;
+    caps.osc_palette = caps.probe_palette && answers.palette && caps.colours == ColourMode::ansi16;
     return caps;
 }
 
@@ -114,7 +152,35 @@ std::string width_probe_query() {
     return out;
 }
 
-std::string WidthProbe::feed(std::string_view bytes) {
+TerminalProbe::TerminalProbe(const TerminalCaps& caps) : caps_(caps), widths_asked_(caps.probe_widths) {}
+
+std::string TerminalProbe::query() const {
+    std::string out;
+    if (caps_.probe_direct_colour) {
+        out += tcap_query_rgb;
+        out += tcap_query_tc;
+        out += sgr_read_back;
+    }
+    if (caps_.probe_palette) out += palette_query;
+    if (caps_.probe_utf8) {
+        out += '\r';
+        append_cp437_utf8(out, utf8_probe_glyph);
+        out += cursor_position_query;
+    }
+    if (caps_.probe_widths) out += width_probe_query();
+    return out;
+}
+
+std::size_t TerminalProbe::positions_due() const {
+    return (caps_.probe_utf8 ? 1 : 0) + (widths_asked_ ? glyph_group_count : 0);
+}
+
+bool TerminalProbe::complete() const {
+    const std::size_t due = positions_due();
+    return due > 0 && columns_.size() >= due;
+}
+
+std::string TerminalProbe::feed(std::string_view bytes) {
     std::string keys;
     for (char c : bytes) {
         if (pending_.empty() && (c != byte_esc || complete())) {
@@ -122,41 +188,54 @@ std::string WidthProbe::feed(std::string_view bytes) {
             continue;
         }
         pending_ += c;
-        const Match m = match_pending();
-        if (m == Match::partial) continue;
-        if (m == Match::none) {
-            // Not an answer: the bytes before this one were keys, and this
-            // one may start an answer of its own.
-            const char last = pending_.back();
-            pending_.pop_back();
-            keys += pending_;
-            pending_.clear();
-            if (last == byte_esc)
-                pending_ += last;
-            else
-                keys += last;
+        for (;;) {
+            const Match m = match_pending();
+            if (m == Match::partial) break;
+            if (m == Match::answer) {
+                pending_.clear();
+                break;
+            }
+            // Not an answer: the bytes up to the next Esc were keys, and that
+            // Esc may start an answer of its own.
+            const std::size_t next = pending_.find(byte_esc, 1);
+            if (next == std::string::npos || complete()) {
+                keys += pending_;
+                pending_.clear();
+                break;
+            }
+            keys.append(pending_, 0, next);
+            pending_.erase(0, next);
         }
-        if (m == Match::answer) pending_.clear();
     }
     return keys;
 }
 
-std::string WidthProbe::finish() {
+std::string TerminalProbe::take_follow_up() {
+    std::string out;
+    out.swap(follow_up_);
+    return out;
+}
+
+std::string TerminalProbe::finish() {
     std::string kept;
     kept.swap(pending_);
     return kept;
 }
 
-WidthAnswers WidthProbe::widths() const {
-    WidthAnswers w{};
-    for (std::size_t k = 0; k < answers_.size(); ++k) w[k] = answers_[k] - 1;
-    return w;
+ProbeAnswers TerminalProbe::answers() const { return answers_; }
+
+TerminalProbe::Match TerminalProbe::match_pending() {
+    if (pending_.size() < 2) return Match::partial;
+    switch (pending_[1]) {
+        case '[': return match_position();
+        case 'P': return caps_.probe_direct_colour ? match_string('P') : Match::none;
+        case ']': return caps_.probe_palette ? match_string(']') : Match::none;
+        default: return Match::none;
+    }
 }
 
-WidthProbe::Match WidthProbe::match_pending() {
+TerminalProbe::Match TerminalProbe::match_position() {
     const std::string_view p = pending_;
-    if (p.size() < 2) return Match::partial;
-    if (p[1] != '[') return Match::none;
     // ESC [ row ; column R, checked as far as it has come.
     std::size_t i = 2;
     int column = 0;
@@ -170,8 +249,72 @@ WidthProbe::Match WidthProbe::match_pending() {
         column = value;
         if (end == ';' && i == p.size()) return Match::partial;
     }
-    answers_.push_back(column);
+    take_position(column);
     return Match::answer;
+}
+
+// ESC P text ST, or ESC ] text ST or BEL; ST is ESC backslash. Checked at
+// each byte as it comes.
+TerminalProbe::Match TerminalProbe::match_string(char introducer) {
+    const std::string_view p = pending_;
+    const std::size_t n = p.size();
+    const char last = p.back();
+    if (n >= 4 && p[n - 2] == byte_esc && last == '\\') {
+        take_string(introducer, p.substr(2, n - 4));
+        return Match::answer;
+    }
+    if (introducer == ']' && last == byte_bel) {
+        take_string(introducer, p.substr(2, n - 3));
+        return Match::answer;
+    }
+    if (n >= 4 && p[n - 2] == byte_esc) return Match::none;
+    if (last == byte_esc) return Match::partial;
+    // Answers are printable; a control key or a run past any answer's
+    // length is typing.
+    if (static_cast<unsigned char>(last) < 0x20 || n > max_string_answer) return Match::none;
+    return Match::partial;
+}
+
+void TerminalProbe::take_position(int column) {
+    columns_.push_back(column);
+    std::size_t k = columns_.size() - 1;
+    if (caps_.probe_utf8) {
+        if (k == 0) {
+            answers_.utf8_advance = column - 1;
+            if (column - 1 == utf8_advance && !widths_asked_) {
+                widths_asked_ = true;
+                follow_up_ = width_probe_query();
+            }
+            return;
+        }
+        --k;
+    }
+    if (k < glyph_group_count) answers_.widths[k] = column - 1;
+}
+
+void TerminalProbe::take_string(char introducer, std::string_view text) {
+    if (introducer == ']') {
+        if (text.starts_with(palette_answer_start)) answers_.palette = true;
+        return;
+    }
+    // XTGETTCAP: 1 + r, the name in hex, and = and its value when it has one.
+    if (text.starts_with("1+r")) {
+        const std::string_view hex = text.substr(3, text.find('=') - 3);
+        std::string name;
+        for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
+            name += static_cast<char>(std::strtol(std::string(hex.substr(k, 2)).c_str(), nullptr, 16));
+        for (std::string_view wanted : direct_colour_names)
+            if (name == wanted && hex.size() == 2 * wanted.size()) answers_.direct_colour = true;
+        return;
+    }
+    // DECRQSS: a digit (1 for valid, though some terminals said 0), $ r and
+    // the attributes, ending in m.
+    if (text.size() > 3 && text.substr(1, 2) == "$r" && text.back() == 'm') {
+        std::string params = ";" + std::string(text.substr(3, text.size() - 4)) + ";";
+        std::replace(params.begin(), params.end(), ':', ';');
+        for (std::string_view form : sgr_read_back_forms)
+            if (params.find(form) != std::string::npos) answers_.direct_colour = true;
+    }
 }
 
 }  // namespace kav

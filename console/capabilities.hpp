@@ -57,6 +57,15 @@ struct TerminalCaps {
     bool linux_palette = false;
     // Whether to ask the terminal how wide each group's glyph is.
     bool probe_widths = false;
+    // Whether to ask the terminal whether it decodes UTF-8 (the locale says
+    // it does not), whether it takes 24-bit colours (nothing else says so)
+    // and whether it takes palette changes (16 colours are all it has).
+    bool probe_utf8 = false;
+    bool probe_direct_colour = false;
+    bool probe_palette = false;
+    // A terminal that takes palette changes: its 16 entries set to the VGA
+    // colours while the screen is ours (OSC 4), and reset on every way out.
+    bool osc_palette = false;
     friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
 };
 
@@ -73,8 +82,21 @@ struct EnvFacts {
 // GlyphGroup; nullopt where the terminal gave no answer.
 using WidthAnswers = std::array<std::optional<int>, glyph_group_count>;
 
+// What the terminal answered to the start-up probe.
+struct ProbeAnswers {
+    WidthAnswers widths{};
+    // The columns a two-byte UTF-8 glyph advanced the cursor by: 1 where the
+    // terminal decodes UTF-8, 2 where it shows each byte.
+    std::optional<int> utf8_advance;
+    // It confirmed 24-bit colour: XTGETTCAP found RGB or Tc, or a 24-bit
+    // background read back (DECRQSS) was the one set.
+    bool direct_colour = false;
+    // It told a palette entry's colour (OSC 4), so it takes palette changes.
+    bool palette = false;
+};
+
 [[nodiscard]] TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo,
-                                       const WidthAnswers& widths = {});
+                                       const ProbeAnswers& answers = {});
 // The values of TERM, COLORTERM and the locale variables of this process.
 [[nodiscard]] EnvFacts env_facts_from_environment();
 
@@ -88,24 +110,44 @@ using WidthAnswers = std::array<std::optional<int>, glyph_group_count>;
 // glyph's width.
 [[nodiscard]] std::string width_probe_query();
 
-// Takes the terminal's answers to the probe out of the bytes it sends while the
-// probe runs, and hands everything else back as key bytes, in order.
-class WidthProbe {
+// The start-up probe: the questions a record's probe flags ask, and the
+// terminal's answers taken out of the bytes it sends while the probe runs,
+// everything else handed back as key bytes, in order. The answers come in the
+// order of the questions and the cursor position answers come last, so once
+// they are in the terminal has answered all it will.
+class TerminalProbe {
 public:
+    explicit TerminalProbe(const TerminalCaps& caps);
+
+    // What to send to begin: the colour questions, then the UTF-8 question
+    // or the width probe.
+    [[nodiscard]] std::string query() const;
     // The key bytes among these; the start of an answer cut off by the end of
     // a read is kept until the rest comes.
     [[nodiscard]] std::string feed(std::string_view bytes);
+    // What an answer made worth asking, to send now: the width probe once the
+    // terminal has shown that it decodes UTF-8. Empty when nothing is due.
+    [[nodiscard]] std::string take_follow_up();
     // Ends the probe: the bytes kept back, which were keys after all.
     [[nodiscard]] std::string finish();
-    [[nodiscard]] bool complete() const { return answers_.size() == glyph_group_count; }
-    [[nodiscard]] WidthAnswers widths() const;
+    [[nodiscard]] bool complete() const;
+    [[nodiscard]] ProbeAnswers answers() const;
 
 private:
     enum class Match : std::uint8_t { partial, answer, none };
     [[nodiscard]] Match match_pending();
+    [[nodiscard]] Match match_position();
+    [[nodiscard]] Match match_string(char introducer);
+    void take_position(int column);
+    void take_string(char introducer, std::string_view text);
+    [[nodiscard]] std::size_t positions_due() const;
 
+    TerminalCaps caps_;
     std::string pending_;  // the start of what may be an answer
-    std::vector<int> answers_;
+    std::vector<int> columns_;  // the cursor position answers' columns
+    bool widths_asked_ = false;
+    std::string follow_up_;
+    ProbeAnswers answers_;
 };
 
 }  // namespace kav

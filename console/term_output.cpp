@@ -174,6 +174,24 @@ std::string linux_palette_set() {
     return out;
 }
 
+std::string osc_palette_set() {
+    constexpr std::string_view hex = "0123456789abcdef";
+    std::string out = "\x1b]4";
+    // ;entry;rgb:rr/gg/bb for each entry, in ANSI order.
+    for (std::size_t entry = 0; entry < pc_colour_of_ansi.size(); ++entry) {
+        const Rgb c = vga_palette[static_cast<std::size_t>(pc_colour_of_ansi[entry])];
+        out += ';' + std::to_string(entry) + ";rgb:";
+        const std::array<std::uint8_t, 3> rgb = {c.r, c.g, c.b};
+        for (std::size_t k = 0; k < rgb.size(); ++k) {
+            if (k > 0) out += '/';
+            out += hex[rgb[k] >> 4];
+            out += hex[rgb[k] & 15];
+        }
+    }
+    out += "\x1b\\";
+    return out;
+}
+
 GlyphTable glyph_table(const GlyphSet& set, bool line_drawing) {
     GlyphTable t{};
     for (std::size_t k = 0; k < t.size(); ++k) {
@@ -196,11 +214,12 @@ GlyphTable glyph_table(const GlyphSet& set, bool line_drawing) {
 std::string restore_sequence(const TerminalCaps& caps) {
     constexpr std::string_view end_frame_and_colours = "\x1b[?2026l\x1b[0m";
     static_assert(end_frame_and_colours.size() + line_drawing_off.size() + linux_palette_reset.size() +
-                      show_cursor.size() <=
+                      osc_palette_reset.size() + show_cursor.size() <=
                   max_restore_sequence);
     std::string out(end_frame_and_colours);
     if (!caps.glyphs.utf8) out += line_drawing_off;
     if (caps.linux_palette) out += linux_palette_reset;
+    if (caps.osc_palette) out += osc_palette_reset;
     out += show_cursor;
     return out;
 }
@@ -233,6 +252,7 @@ std::string TermRenderer::clear() {
     std::string out;
     // Again after every loss of the screen: a suspend resets the palette.
     if (caps_.linux_palette) out += linux_palette_set();
+    if (caps_.osc_palette) out += osc_palette_set();
     out += clear_sequence;
     if (!caps_.glyphs.utf8) {
         out += line_drawing_off;

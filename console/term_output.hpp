@@ -30,6 +30,10 @@ extern const std::array<Rgb, 16> vga_palette;
 // back to the console's own.
 [[nodiscard]] std::string linux_palette_set();
 inline constexpr std::string_view linux_palette_reset = "\x1b]R";
+// The same for a terminal that takes palette changes in OSC 4 (xterm's
+// form): entries 0-15 set to the VGA colours in one string, and reset.
+[[nodiscard]] std::string osc_palette_set();
+inline constexpr std::string_view osc_palette_reset = "\x1b]104\x1b\\";
 // Selects the DEC line-drawing set, or ASCII, as the terminal's G0 set.
 inline constexpr std::string_view line_drawing_on = "\x1b(0";
 inline constexpr std::string_view line_drawing_off = "\x1b(B";
@@ -49,8 +53,8 @@ using GlyphTable = std::array<GlyphOut, 256>;
 [[nodiscard]] GlyphTable glyph_table(const GlyphSet& set, bool line_drawing = true);
 
 // What puts the terminal back on every way out: ends a frame left half sent,
-// resets the colours, the G0 set and the Linux console's palette where they
-// were changed, and shows the cursor. At most max_restore_sequence bytes.
+// resets the colours, the G0 set and the palette where they were changed,
+// and shows the cursor. At most max_restore_sequence bytes.
 [[nodiscard]] std::string restore_sequence(const TerminalCaps& caps);
 inline constexpr std::size_t max_restore_sequence = 32;
 
@@ -74,7 +78,7 @@ public:
     // The terminal lost what it showed (resumed, taken over): the next frame
     // clears it and paints every cell.
     void invalidate();
-    // Clears the terminal now (setting the Linux console's palette first);
+    // Clears the terminal now (setting the palette first where it is ours);
     // the next frame paints every cell.
     [[nodiscard]] std::string clear();
     // What a host sends when it takes the screen over: the clear, and the

@@ -32,7 +32,7 @@ constexpr std::size_t read_chunk = 256;
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
 constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
 
-// How long the terminal has to answer the glyph-width probe: enough for an
+// How long the terminal has to answer the start-up probe: enough for an
 // ssh link across a continent, short enough not to be noticed at start.
 constexpr Millis width_probe_timeout = 200;
 
@@ -268,6 +268,14 @@ bool same_terminal(int a, int b) {
     return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
+// What the signal handlers write on the way out, for these capabilities.
+void set_restore_sequence(const TerminalCaps& caps) {
+    const SignalsDeferred deferred;
+    const std::string restore = restore_sequence(caps);
+    std::copy(restore.begin(), restore.end(), g_shared.restore.begin());
+    g_shared.restore_size = restore.size();
+}
+
 void append_teletype(std::string& out, const GlyphTable& glyphs, std::uint8_t byte) {
     switch (byte) {
         case '\n': out += "\r\n"; return;
@@ -306,9 +314,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open() {
     EnvFacts env = env_facts_from_environment();
     TerminfoFacts terminfo = terminfo_facts(env.term);
     const TerminalCaps caps = decide_caps(env, terminfo);
-    const std::string restore = restore_sequence(caps);
-    std::copy(restore.begin(), restore.end(), g_shared.restore.begin());
-    g_shared.restore_size = restore.size();
+    set_restore_sequence(caps);
     return std::unique_ptr<TerminalHost>(
         new TerminalHost(fd, std::move(env), terminfo, caps, same_terminal(STDOUT_FILENO, fd)));
 }
@@ -367,24 +373,28 @@ void TerminalHost::begin_screen() {
     g_shared.screen_active = true;
     // In the background the answers would go to another process, and reading
     // them would stop this one.
-    if (caps_.probe_widths && g_shared.raw_active.load() && in_foreground()) {
-        write_tty(renderer_.clear() + width_probe_query());
-        caps_ = decide_caps(env_, terminfo_, await_width_answers());
+    const bool ask = caps_.probe_widths || caps_.probe_utf8 || caps_.probe_direct_colour || caps_.probe_palette;
+    if (ask && g_shared.raw_active.load() && in_foreground()) {
+        probe_.emplace(caps_);
+        write_tty(renderer_.clear() + probe_->query());
+        caps_ = decide_caps(env_, terminfo_, await_probe_answers());
+        // The answers may have changed what the way out must put back.
+        set_restore_sequence(caps_);
+        teletype_glyphs_ = glyph_table(caps_.glyphs, false);
         renderer_ = TermRenderer(caps_);
     }
     update_size();
     write_tty(renderer_.take_screen());
 }
 
-WidthAnswers TerminalHost::await_width_answers() {
-    probe_.emplace();
+ProbeAnswers TerminalHost::await_probe_answers() {
     wait(now() + width_probe_timeout, false);
     // Late answers reach the key decoder as extended keys (F3 with a
-    // modifier), which no hold acts on.
+    // modifier) or Alt and plain keys that no hold acts on.
     decoder_.feed(probe_->finish(), now());
-    const WidthAnswers widths = probe_->widths();
+    const ProbeAnswers answers = probe_->answers();
     probe_.reset();
-    return widths;
+    return answers;
 }
 
 bool TerminalHost::take_signal_flags() {
@@ -431,9 +441,10 @@ void TerminalHost::read_input() {
     const ssize_t n = ::read(tty_fd_, buf.data(), buf.size());
     if (n > 0) {
         const std::string_view bytes(buf.data(), static_cast<std::size_t>(n));
-        if (probe_)
+        if (probe_) {
             decoder_.feed(probe_->feed(bytes), now());
-        else
+            write_tty(probe_->take_follow_up());
+        } else
             decoder_.feed(bytes, now());
         return;
     }

@@ -42,11 +42,11 @@ private:
     bool take_signal_flags();
     void update_size();
     void repaint_last_frame();
-    // Asks the terminal for the probe glyphs' widths, waiting a bounded time.
-    WidthAnswers await_width_answers();
+    // Asks the terminal the probe's questions, waiting a bounded time.
+    ProbeAnswers await_probe_answers();
     // Until the deadline, or until a key is queued when want_key; true when
     // a key is queued. Ends early, false, when want_key and the input ends,
-    // and when a width probe runs and has all its answers.
+    // and when the probe runs and has all its answers.
     bool wait(Millis deadline, bool want_key);
     // Reads whatever the terminal has sent without waiting.
     void read_pending_input();
@@ -58,14 +58,14 @@ private:
     bool input_open_ = true;
     bool output_open_ = true;
     bool screen_taken_ = false;
-    // What the capabilities were decided from, for the width answers.
+    // What the capabilities were decided from, for the probe's answers.
     EnvFacts env_;
     TerminfoFacts terminfo_;
     TerminalCaps caps_;
     GlyphTable teletype_glyphs_;
     KeyDecoder decoder_;
-    // Runs while begin_screen waits for the width answers.
-    std::optional<WidthProbe> probe_;
+    // Runs while begin_screen waits for the probe's answers.
+    std::optional<TerminalProbe> probe_;
     TermRenderer renderer_;
 
     // The frame last presented, to repaint after a resize or a resume.

@@ -1,10 +1,15 @@
 #include "console/terminfo.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <unordered_set>
 
 namespace kav {
 
@@ -30,12 +35,28 @@ std::string_view env_or_empty(const char* name) {
     return v != nullptr ? v : "";
 }
 
+// The first bytes of a regular file. Anything else where an entry is looked
+// for (a FIFO, a terminal, a directory) is passed over before it is opened,
+// and again after, should it have been swapped meanwhile: opening or reading
+// it could wait for ever.
 std::optional<std::string> read_small_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data(max_terminfo_size, '\0');
-    in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<std::size_t>(in.gcount()));
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> data;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        data.emplace(max_terminfo_size, '\0');
+        std::size_t size = 0;
+        while (size < data->size()) {
+            const ssize_t n = ::read(fd, data->data() + size, data->size() - size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            size += static_cast<std::size_t>(n);
+        }
+        data->resize(size);
+    }
+    ::close(fd);
     return data;
 }
 
@@ -117,6 +138,22 @@ bool extended_direct_colour(const Entry& e, std::size_t at, std::size_t width) {
 
 }  // namespace
 
+bool is_terminfo_entry(std::string_view bytes) {
+    const Entry e(bytes);
+    const auto magic = e.at(0, 2);
+    if (magic != magic_16 && magic != magic_32) return false;
+    const std::size_t width = magic == magic_16 ? 2 : 4;
+    const auto names_size = e.count(2);
+    const auto bools = e.count(4);
+    const auto numbers = e.count(6);
+    const auto strings = e.count(8);
+    const auto table_size = e.count(10);
+    // Every entry has at least one name.
+    if (!names_size || *names_size == 0 || !bools || !numbers || !strings || !table_size) return false;
+    const std::size_t numbers_at = even(header_size + *names_size + *bools);
+    return numbers_at + *numbers * width + *strings * 2 + *table_size <= bytes.size();
+}
+
 TerminfoFacts terminfo_facts_from(std::string_view bytes) {
     TerminfoFacts facts;
     const Entry e(bytes);
@@ -149,19 +186,27 @@ std::vector<std::string> terminfo_search_dirs(std::string_view terminfo, std::st
                                               std::string_view terminfo_dirs) {
     const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
     std::vector<std::string> dirs;
-    if (!terminfo.empty()) dirs.emplace_back(terminfo);
-    if (!home.empty()) dirs.push_back(std::string(home) + "/.terminfo");
+    // A directory named again adds nothing: its first place is searched
+    // already. So a TERMINFO_DIRS of thousands of members costs no more
+    // look-ups than it has different directories.
+    std::unordered_set<std::string_view> seen;
+    auto add = [&](std::string_view dir) {
+        if (seen.insert(dir).second) dirs.emplace_back(dir);
+    };
+    std::string home_dir;
+    if (!terminfo.empty()) add(terminfo);
+    if (!home.empty()) add(home_dir = std::string(home) + "/.terminfo");
     // An empty member of TERMINFO_DIRS stands for the system directories.
     for (std::size_t start = 0; !terminfo_dirs.empty() && start <= terminfo_dirs.size();) {
         const std::size_t end = std::min(terminfo_dirs.find(':', start), terminfo_dirs.size());
         const std::string_view dir = terminfo_dirs.substr(start, end - start);
         if (dir.empty())
-            dirs.insert(dirs.end(), system.begin(), system.end());
+            for (const std::string& d : system) add(d);
         else
-            dirs.emplace_back(dir);
+            add(dir);
         start = end + 1;
     }
-    dirs.insert(dirs.end(), system.begin(), system.end());
+    for (const std::string& d : system) add(d);
     return dirs;
 }
 
@@ -174,7 +219,10 @@ TerminfoFacts terminfo_facts_in(const std::vector<std::string>& dirs, std::strin
     const std::array<std::string, 2> subdirs = {std::string(1, term.front()), {hex[first >> 4], hex[first & 15]}};
     for (const std::string& dir : dirs)
         for (const std::string& sub : subdirs)
-            if (const auto entry = read_small_file(dir + "/" + sub + "/" + std::string(term)))
+            // What cannot be read as an entry (empty, cut short, a
+            // directory, a link loop) does not hide one further on.
+            if (const auto entry = read_small_file(dir + "/" + sub + "/" + std::string(term));
+                entry && is_terminfo_entry(*entry))
                 return terminfo_facts_from(*entry);
     return {};
 }

@@ -23,12 +23,17 @@ struct TerminfoFacts {
 // extended-number format; what a damaged entry still shows is kept.
 [[nodiscard]] TerminfoFacts terminfo_facts_from(std::string_view entry);
 
+// Whether these bytes can be read as a compiled entry: the magic, and every
+// section the header counts before the extended ones, whole.
+[[nodiscard]] bool is_terminfo_entry(std::string_view bytes);
+
 // The terminfo directories in the order the terminfo library searches them,
 // from the values of TERMINFO, HOME and TERMINFO_DIRS (empty when unset).
 [[nodiscard]] std::vector<std::string> terminfo_search_dirs(std::string_view terminfo, std::string_view home,
                                                             std::string_view terminfo_dirs);
-// The facts of the first compiled entry for term in dirs; none when there is
-// no entry. A name that could leave the directory (a slash, a leading dot) is
+// The facts of the first compiled entry for term in dirs, passing over what
+// is not a regular file or cannot be read as an entry; none when there is no
+// entry. A name that could leave the directory (a slash, a leading dot) is
 // not looked up.
 [[nodiscard]] TerminfoFacts terminfo_facts_in(const std::vector<std::string>& dirs, std::string_view term);
 // The same for term in the directories this process's environment names.

@@ -157,13 +157,104 @@ TEST(Capabilities, EachTerminalGetsItsRecord) {
          {ColourMode::ansi16, {false, {}}, false, false}},
     };
     for (const Case& c : cases) {
-        const TerminalCaps got = kav::decide_caps(c.env, c.terminfo, c.widths);
+        kav::ProbeAnswers answers;
+        answers.widths = c.widths;
+        const TerminalCaps got = kav::decide_caps(c.env, c.terminfo, answers);
         EXPECT_EQ(got.colours, c.caps.colours) << c.what;
         EXPECT_EQ(got.glyphs.utf8, c.caps.glyphs.utf8) << c.what;
         EXPECT_EQ(got.glyphs.lookalikes, c.caps.glyphs.lookalikes) << c.what;
         EXPECT_EQ(got.linux_palette, c.caps.linux_palette) << c.what;
         EXPECT_EQ(got.probe_widths, c.caps.probe_widths) << c.what;
     }
+}
+
+// What the probe asks each terminal, and what its answers about UTF-8,
+// 24-bit colour and the palette make of the record. A terminal that does
+// not answer keeps the record it would have had without asking.
+TEST(Capabilities, ProbeAnswersDecideColoursPaletteAndUtf8) {
+    kav::ProbeAnswers none;
+    kav::ProbeAnswers direct;
+    direct.direct_colour = true;
+    kav::ProbeAnswers palette;
+    palette.palette = true;
+    kav::ProbeAnswers both = direct;
+    both.palette = true;
+    auto advance = [](int columns, WidthAnswers widths = {}) {
+        kav::ProbeAnswers a;
+        a.utf8_advance = columns;
+        a.widths = widths;
+        return a;
+    };
+    struct Expect {
+        ColourMode colours;
+        bool utf8;
+        bool osc_palette;
+        // Asked: UTF-8, 24-bit colour, palette, widths.
+        bool utf8_q, direct_q, palette_q, widths_q;
+    };
+    struct Case {
+        const char* what;
+        kav::EnvFacts env;  // TERM, COLORTERM, LC_ALL, LC_CTYPE, LANG
+        kav::TerminfoFacts terminfo;
+        kav::ProbeAnswers answers;
+        Expect expect;
+    };
+    const kav::EnvFacts xterm = {"xterm", "", "", "", "en_US.UTF-8"};
+    const kav::EnvFacts xterm256 = {"xterm-256color", "", "", "", "en_US.UTF-8"};
+    const kav::EnvFacts c_locale = {"xterm-256color", "", "", "", ""};
+    const std::vector<Case> cases = {
+        {"stock xterm that does not answer", xterm, {8, false}, none,
+         {ColourMode::ansi16, true, false, false, true, true, true}},
+        {"stock xterm confirms 24-bit colour", xterm, {8, false}, direct,
+         {ColourMode::truecolor, true, false, false, true, true, true}},
+        {"24-bit colour wins over the palette", xterm, {8, false}, both,
+         {ColourMode::truecolor, true, false, false, true, true, true}},
+        {"only the palette answered: VGA palette", xterm, {8, false}, palette,
+         {ColourMode::ansi16, true, true, false, true, true, true}},
+        {"16 colours in the entry", {"rxvt", "", "", "", "C.UTF-8"}, {16, false}, palette,
+         {ColourMode::ansi16, true, true, false, true, true, true}},
+        {"256 colours confirm 24-bit colour", xterm256, {256, false}, direct,
+         {ColourMode::truecolor, true, false, false, true, false, true}},
+        {"256 colours keep their cube; the palette is not asked", xterm256, {256, false}, palette,
+         {ColourMode::indexed256, true, false, false, true, false, true}},
+        {"COLORTERM already says 24-bit", {"xterm", "truecolor", "", "", "C.UTF-8"}, {8, false}, both,
+         {ColourMode::truecolor, true, false, false, false, false, true}},
+        {"the entry already says 24-bit", xterm, {256, true}, both,
+         {ColourMode::truecolor, true, false, false, false, false, true}},
+        {"the Linux console keeps its own palette", {"linux", "", "", "", "C.UTF-8"}, {8, false}, both,
+         {ColourMode::linux16, true, false, false, false, false, true}},
+        {"dumb: nothing asked, answers ignored", {"dumb", "", "", "", ""}, {}, both,
+         {ColourMode::ansi16, false, false, false, false, false, false}},
+        {"C locale, a UTF-8 terminal", c_locale, {256, false}, advance(1),
+         {ColourMode::indexed256, true, false, true, true, false, true}},
+        {"C locale, a UTF-8 terminal with wide frames", c_locale, {256, false}, advance(1, {2, 1, 1, 1}),
+         {ColourMode::indexed256, true, false, true, true, false, true}},
+        {"C locale, a terminal that shows each byte", c_locale, {256, false}, advance(2),
+         {ColourMode::indexed256, false, false, true, true, false, false}},
+        {"C locale, no answer: the locale holds", c_locale, {256, false}, none,
+         {ColourMode::indexed256, false, false, true, true, false, false}},
+        {"LC_ALL=C over a UTF-8 LANG, a UTF-8 terminal", {"xterm", "", "C", "", "en_US.UTF-8"}, {8, false},
+         advance(1), {ColourMode::ansi16, true, false, true, true, true, true}},
+        {"a UTF-8 locale is believed: the question is not asked", xterm256, {256, false}, advance(2),
+         {ColourMode::indexed256, true, false, false, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        const TerminalCaps got = kav::decide_caps(c.env, c.terminfo, c.answers);
+        const Expect& e = c.expect;
+        EXPECT_EQ(got.colours, e.colours) << c.what;
+        EXPECT_EQ(got.glyphs.utf8, e.utf8) << c.what;
+        EXPECT_EQ(got.osc_palette, e.osc_palette) << c.what;
+        EXPECT_FALSE(got.osc_palette && got.linux_palette) << c.what;
+        EXPECT_EQ(got.probe_utf8, e.utf8_q) << c.what;
+        EXPECT_EQ(got.probe_direct_colour, e.direct_q) << c.what;
+        EXPECT_EQ(got.probe_palette, e.palette_q) << c.what;
+        EXPECT_EQ(got.probe_widths, e.widths_q) << c.what;
+        // Without answers the record is the one decided without asking.
+        EXPECT_EQ(kav::decide_caps(c.env, c.terminfo, none), kav::decide_caps(c.env, c.terminfo)) << c.what;
+    }
+    // The widths count once the terminal has shown it takes UTF-8.
+    EXPECT_EQ(kav::decide_caps(c_locale, {256, false}, advance(1, {2, 1, 1, 1})).glyphs.lookalikes,
+              groups({kav::GlyphGroup::box}));
 }
 
 TEST(Capabilities, LocaleCharsetSpellings) {
@@ -222,15 +313,17 @@ TEST(WidthProbe, QueriesOneGlyphOfEachGroupInOrder) {
 TEST(WidthProbe, AnswersAreTakenOutOfTheKeysWhereverTheReadsEnd) {
     const std::string input = std::string("a") + "\x1b[1;2R" + "\x1b[A" + "\x1b[1;3R" + "\x1b" + "q" + "\x1b[12;2R" +
                               "\x1b[1;3R" + "\x1b[1;2R" + " ";
+    TerminalCaps widths_only;
+    widths_only.probe_widths = true;
     for (std::size_t cut1 = 0; cut1 <= input.size(); ++cut1)
         for (std::size_t cut2 = cut1; cut2 <= input.size(); cut2 += 3) {
-            kav::WidthProbe probe;
+            kav::TerminalProbe probe(widths_only);
             std::string keys = probe.feed(input.substr(0, cut1));
             keys += probe.feed(input.substr(cut1, cut2 - cut1));
             keys += probe.feed(input.substr(cut2));
             keys += probe.finish();
             ASSERT_TRUE(probe.complete());
-            EXPECT_EQ(probe.widths(), (WidthAnswers{1, 2, 1, 2})) << cut1 << "," << cut2;
+            EXPECT_EQ(probe.answers().widths, (WidthAnswers{1, 2, 1, 2})) << cut1 << "," << cut2;
             // Alt+q, then the fifth report, after the probe had its four, is a key (Shift+F3).
             ASSERT_EQ(printable(keys), printable("a\x1b[A\x1bq\x1b[1;2R ")) << cut1 << "," << cut2;
 
@@ -259,15 +352,134 @@ TEST(WidthProbe, WhatIsNotAnAnswerStaysAKey) {
         {"\x1b[1;", "\x1b[1;", 0},              // cut off by the time-out
         {"x\x1b", "x\x1b", 0},
     };
+    TerminalCaps widths_only;
+    widths_only.probe_widths = true;
     for (const Case& c : cases) {
-        kav::WidthProbe probe;
+        kav::TerminalProbe probe(widths_only);
         std::string keys = probe.feed(c.input);
         keys += probe.finish();
         EXPECT_EQ(printable(keys), printable(c.keys)) << printable(c.input);
         std::size_t answers = 0;
-        for (const auto& w : probe.widths()) answers += w.has_value() ? 1 : 0;
+        for (const auto& w : probe.answers().widths) answers += w.has_value() ? 1 : 0;
         EXPECT_EQ(answers, c.answers) << printable(c.input);
     }
+}
+
+// Every kind of answer, among keys and cut anywhere by the reads: the keys
+// come out as they went in, without the answers; a terminal that shows it
+// decodes UTF-8 is then asked the glyph widths, and the probe ends with their
+// answers.
+TEST(TerminalProbe, EveryAnswerIsTakenOutWhereverTheReadsEnd) {
+    const TerminalCaps asks = kav::decide_caps({"xterm", "", "", "", ""}, {8, false});
+    ASSERT_TRUE(asks.probe_utf8 && asks.probe_direct_colour && asks.probe_palette && !asks.probe_widths);
+    const std::string query = kav::TerminalProbe(asks).query();
+    // The colour questions come first; the UTF-8 glyph and its position query last.
+    EXPECT_EQ(printable(query.substr(query.size() - 7)), printable("\r\xc3\xa4\x1b[6n"));
+    EXPECT_EQ(query.find("\x1b[6n"), query.size() - 4);
+
+    const std::string input = std::string("a") + "\x1bP1+r524742=382f382f38\x1b\\" + "\x1b[A" +
+                              "\x1bP0+r5463\x1b\\" + "\x1bP1$r0;48:2::1:2:3m\x1b\\" + "\x1b" + "q" +
+                              "\x1b]4;1;rgb:cdcd/0000/0000\a" + "\x1b[1;2R" + "s" + "\x1b[1;2R\x1b[1;3R" +
+                              "\x1b[1;2R\x1b[1;2R" + "\x1bP\r";
+    const std::string want_keys = "a\x1b[A\x1bqs\x1bP\r";
+    for (std::size_t cut1 = 0; cut1 <= input.size(); ++cut1)
+        for (std::size_t cut2 = cut1; cut2 <= input.size(); cut2 += 5) {
+            kav::TerminalProbe probe(asks);
+            std::string keys = probe.feed(input.substr(0, cut1));
+            std::string follow_up = probe.take_follow_up();
+            keys += probe.feed(input.substr(cut1, cut2 - cut1));
+            follow_up += probe.take_follow_up();
+            keys += probe.feed(input.substr(cut2));
+            follow_up += probe.take_follow_up();
+            keys += probe.finish();
+            ASSERT_EQ(printable(keys), printable(want_keys)) << cut1 << "," << cut2;
+            EXPECT_EQ(follow_up, kav::width_probe_query()) << cut1 << "," << cut2;
+            EXPECT_TRUE(probe.complete());
+            const kav::ProbeAnswers a = probe.answers();
+            EXPECT_EQ(a.utf8_advance, 1);
+            EXPECT_EQ(a.widths, (WidthAnswers{1, 2, 1, 1}));
+            EXPECT_TRUE(a.direct_colour);
+            EXPECT_TRUE(a.palette);
+        }
+}
+
+// The UTF-8 answer decides whether the widths are asked, and when the probe
+// has all it will get.
+TEST(TerminalProbe, TheUtf8AnswerDecidesWhatFollows) {
+    const TerminalCaps asks = kav::decide_caps({"xterm-256color", "", "", "", "C"}, {256, false});
+    struct Case {
+        const char* answer;
+        bool follow_up;
+        bool complete;
+        std::optional<int> advance;
+    };
+    const Case cases[] = {
+        {"\x1b[1;2R", true, false, 1},   // decodes UTF-8: the widths are due
+        {"\x1b[1;3R", false, true, 2},   // two glyphs: not UTF-8, nothing more to wait for
+        {"\x1b[1;1R", false, true, 0},   // nothing shown
+        {"", false, false, std::nullopt},  // no answer yet
+    };
+    for (const Case& c : cases) {
+        kav::TerminalProbe probe(asks);
+        EXPECT_EQ(probe.feed(c.answer), "") << printable(c.answer);
+        EXPECT_EQ(probe.take_follow_up().empty(), !c.follow_up) << printable(c.answer);
+        EXPECT_EQ(probe.take_follow_up(), "") << "asked once: " << printable(c.answer);
+        EXPECT_EQ(probe.complete(), c.complete) << printable(c.answer);
+        EXPECT_EQ(probe.answers().utf8_advance, c.advance) << printable(c.answer);
+    }
+    // With a UTF-8 locale the widths are asked at once, and nothing else about glyphs.
+    const TerminalCaps utf8 = kav::decide_caps({"xterm-256color", "", "", "", "C.UTF-8"}, {256, false});
+    const std::string q = kav::TerminalProbe(utf8).query();
+    EXPECT_EQ(q.substr(q.size() - kav::width_probe_query().size()), kav::width_probe_query());
+    EXPECT_EQ(q.find("\xc3\xa4"), std::string::npos);
+}
+
+// What each colour answer tells, and what is no answer at all.
+TEST(TerminalProbe, ColourAnswers) {
+    const TerminalCaps asks = kav::decide_caps({"xterm", "", "", "", "C.UTF-8"}, {8, false});
+    struct Case {
+        const char* input;
+        const char* keys;  // after finish()
+        bool direct_colour;
+        bool palette;
+    };
+    const Case cases[] = {
+        {"\x1bP1+r524742=382f382f38\x1b\\", "", true, false},  // RGB=8/8/8
+        {"\x1bP1+r5463\x1b\\", "", true, false},               // Tc, a boolean
+        {"\x1bP0+r524742\x1b\\", "", false, false},            // unknown
+        {"\x1bP1+r52474258\x1b\\", "", false, false},          // RGBX
+        {"\x1bP1+r636f6c6f7273=323536\x1b\\", "", false, false},  // colors=256
+        {"\x1bP1$r0;48:2::1:2:3m\x1b\\", "", true, false},      // read back as set
+        {"\x1bP1$r48;2;1;2;3m\x1b\\", "", true, false},
+        {"\x1bP0$r0;48:2:1:2:3m\x1b\\", "", true, false},       // valid, in the old code
+        {"\x1bP1$r0;48;5;16m\x1b\\", "", false, false},         // the nearest of 256
+        {"\x1bP1$r0;48;2;1;2;33m\x1b\\", "", false, false},
+        {"\x1bP0$r\x1b\\", "", false, false},
+        {"\x1b]4;1;rgb:cdcd/0000/0000\a", "", false, true},
+        {"\x1b]4;1;rgb:cd/00/00\x1b\\", "", false, true},
+        {"\x1b]11;rgb:0000/0000/0000\a", "", false, false},      // another colour's answer
+        {"\x1bPq\r", "\x1bPq\r", false, false},                 // Alt+P, q, Enter
+        {"\x1bP1$r\x1b[A", "\x1bP1$r\x1b[A", false, false},      // cut off by a key
+        {"\x1b]4;1;rgb:cd", "\x1b]4;1;rgb:cd", false, false},    // cut off by the time-out
+    };
+    for (const Case& c : cases) {
+        kav::TerminalProbe probe(asks);
+        std::string keys = probe.feed(c.input);
+        keys += probe.finish();
+        EXPECT_EQ(printable(keys), printable(c.keys)) << printable(c.input);
+        EXPECT_EQ(probe.answers().direct_colour, c.direct_colour) << printable(c.input);
+        EXPECT_EQ(probe.answers().palette, c.palette) << printable(c.input);
+    }
+    // A string answer longer than any the questions get is typing.
+    kav::TerminalProbe probe(asks);
+    const std::string run_on = "\x1bP1+r" + std::string(400, 'a') + "\x1b\\";
+    EXPECT_EQ(printable(probe.feed(run_on) + probe.finish()), printable(run_on));
+    // Questions not asked get no answers taken: 24-bit colour known already.
+    const TerminalCaps known = kav::decide_caps({"xterm", "truecolor", "", "", "C.UTF-8"}, {8, false});
+    kav::TerminalProbe not_asked(known);
+    const std::string dcs = "\x1bP1+r5463\x1b\\\x1b]4;1;rgb:cd/00/00\a";
+    EXPECT_EQ(printable(not_asked.feed(dcs) + not_asked.finish()), printable(dcs));
+    EXPECT_EQ(not_asked.query(), kav::width_probe_query());
 }
 
 // A compiled terminfo entry, laid out as tic writes one, with extended

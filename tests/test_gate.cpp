@@ -1,9 +1,14 @@
 // kavgate: which terminals pass the display check, where their terminfo entry
 // is found, and the bytes and statuses of the check and the mode question.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -60,10 +65,17 @@ TEST(GateTerminfo, SearchOrder) {
     };
     EXPECT_EQ(kav::terminfo_search_dirs("", "", ""), system);
     EXPECT_EQ(kav::terminfo_search_dirs("/ti", "/home/u", ""), with_system({"/ti", "/home/u/.terminfo"}));
-    // An empty member of TERMINFO_DIRS puts the system directories in its place.
+    // An empty member of TERMINFO_DIRS puts the system directories in its
+    // place, and they are not searched again at the end.
     std::vector<std::string> dirs_with_gap = with_system({"/h/.terminfo", "/a"});
     dirs_with_gap.emplace_back("/b");
-    EXPECT_EQ(kav::terminfo_search_dirs("", "/h", "/a::/b"), with_system(dirs_with_gap));
+    EXPECT_EQ(kav::terminfo_search_dirs("", "/h", "/a::/b"), dirs_with_gap);
+    // A directory named again is searched once, where it first comes.
+    EXPECT_EQ(kav::terminfo_search_dirs("/a", "/h", "/b:/a::/b:/lib/terminfo:"),
+              (std::vector<std::string>{"/a", "/h/.terminfo", "/b", "/etc/terminfo", "/lib/terminfo",
+                                        "/usr/share/terminfo"}));
+    // Thousands of empty members are the system directories, once.
+    EXPECT_EQ(kav::terminfo_search_dirs("", "", std::string(120000, ':')), system);
 }
 
 // A compiled terminfo entry with just a name and a numbers section in which
@@ -114,6 +126,49 @@ TEST_F(GateTerminfoFiles, FirstEntryOnTheSearchPathCounts) {
     EXPECT_EQ(kav::terminfo_colours_in(dirs, "xmono"), std::nullopt);
     EXPECT_EQ(kav::terminfo_colours_in(dirs, "xnone"), std::nullopt);
     EXPECT_EQ(kav::terminfo_colours_in(dirs, ""), std::nullopt);
+}
+
+// Whatever lies in the first place where the entry is looked for, if it cannot
+// be read as an entry the search goes on to the valid one in the next place,
+// and does not wait on it: a FIFO without a writer or a device would block a
+// plain open or read for ever.
+TEST_F(GateTerminfoFiles, WhatIsNotAnEntryFallsThroughToTheNextPlace) {
+    const std::string valid = minimal_entry(0432, 256);
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    auto file = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << bytes; };
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"an empty file", file("")},
+        {"a header only", file(valid.substr(0, 12))},
+        {"an entry cut short", file(valid.substr(0, valid.size() - 1))},
+        {"a header without names", file(minimal_entry(0432, 8).replace(2, 1, 1, '\0'))},
+        {"not an entry", file("colors#256\n")},
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a link to itself", [](const std::filesystem::path& p) { std::filesystem::create_symlink(p, p); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root);
+        put("second/x/xcolour", valid);
+        const auto first = root / "first" / "x" / "xcolour";
+        std::filesystem::create_directories(first.parent_path());
+        c.make(first);
+        const std::vector<std::string> dirs = {dir("first"), dir("second")};
+
+        auto lookup = std::async(std::launch::async, [&] { return kav::terminfo_colours_in(dirs, "xcolour"); });
+        if (lookup.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+            ADD_FAILURE() << c.what << ": the lookup took more than a second";
+            // Let a reader stuck on the FIFO go.
+            const int fd = ::open(first.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+        EXPECT_EQ(lookup.get(), 256) << c.what;
+    }
 }
 
 TEST_F(GateTerminfoFiles, NamesWithPathsAreNotLookedUp) {

@@ -4,10 +4,19 @@
 // screen. It plays a list of steps against the program and reports, one line
 // each, what the terminal was sent that matters for the compatibility checks.
 //
-// usage: kav_compat_pty [--wide] [--silent] [--session-leader] STEP... -- PROGRAM [ARG...]
+// usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4]
+//                       [--session-leader] STEP... -- PROGRAM [ARG...]
 //   --wide    every glyph outside ASCII takes two columns, as a CJK terminal
-//             draws the ambiguous-width ones (else one column)
+//             draws the ambiguous-width ones, but for the Latin-1 letters
+//             that are not ambiguous (else one column)
 //   --silent  cursor position queries get no answer
+//   --latin1  bytes are not decoded as UTF-8: each one from 0xA0 up is a glyph
+//             of its own, 0x80-0x9F are (ignored) controls
+//   --tcap    XTGETTCAP is answered as xterm with direct colour does: RGB is
+//             8/8/8, every other name unknown (else no answer)
+//   --decrqss DECRQSS for SGR is answered as xterm does, a 24-bit background
+//             in its colon form (else no answer)
+//   --osc4    OSC 4 colour queries are answered (else ignored)
 //   --session-leader  the program leads the terminal's session itself, as a
 //             forced command over ssh does: no job-control shell is above it
 //             (else it runs as a job of this helper, as under a shell)
@@ -19,13 +28,17 @@
 //   stopped      wait until the program has stopped
 //   cont         send SIGCONT
 //   dump:FILE    write the screen to FILE, one row a line
+//   sent:FILE    wait until the program has sent FILE's bytes, as one run
+//                (else what it sent is written to FILE.sent)
 //   state        report the G0 set and the cursor as they are now
-// Report lines: "query", "palette-set <entries>", "palette-reset", "frame"
+// Report lines: "query", "palette-set <entries>", "palette-reset" (the Linux
+// console's), "osc-palette-set <entry=rrggbb>...", "osc-palette-reset", "frame"
 // (once for a run of frames), "step <step>", "stopped", "exit status=N" or
 // "exit signal=NAME"; at the end "wraps N" (glyphs that wrapped at the right
 // edge), "bytes-outside-ascii N", "probe-wait-ms N" (from the first query
-// to the first frame after it) and the state as the program left it: "g0 ascii|line-drawing cursor
-// shown|hidden". Exit status 0 when every step was played and the program ended.
+// to the first frame after it), "colours ansi16|indexed256|truecolor" (the
+// widest colour form in frames) and the state as the program left it: "g0
+// ascii|line-drawing cursor shown|hidden". Exit status 0 when every step was played and the program ended.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -33,6 +46,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -41,6 +55,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +71,14 @@ constexpr int poll_ms = 20;
 struct Behaviour {
     bool wide = false;
     bool silent = false;
+    bool latin1 = false;
+    bool tcap = false;
+    bool decrqss = false;
+    bool osc4 = false;
 };
+
+// A control string's text is kept up to this length; the rest is dropped.
+constexpr std::size_t max_string = 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -86,6 +108,15 @@ char32_t line_drawing(unsigned char c) {
     return k == std::string_view::npos ? c : to[k];
 }
 
+// The glyphs of U+0080-U+00FF that are not of ambiguous East Asian width,
+// which CJK terminals draw narrow too.
+bool narrow_latin1(char32_t c) {
+    constexpr std::string_view ambiguous =
+        "\xA1\xA4\xA7\xA8\xAA\xAD\xAE\xB0\xB1\xB2\xB3\xB4\xB6\xB7\xB8\xB9\xBA\xBC\xBD\xBE\xBF\xC6\xD0"
+        "\xD7\xD8\xDE\xDF\xE0\xE1\xE6\xE8\xE9\xEA\xEC\xED\xF0\xF2\xF3\xF7\xF8\xF9\xFA\xFC\xFE";
+    return c >= 0xA0 && c <= 0xFF && ambiguous.find(static_cast<char>(c)) == std::string_view::npos;
+}
+
 class Terminal {
 public:
     Terminal(Behaviour behaviour, int master) : behaviour_(behaviour), master_(master) {
@@ -93,6 +124,7 @@ public:
     }
 
     void feed(std::string_view bytes) {
+        sent_ += bytes;
         for (char c : bytes) {
             if (static_cast<unsigned char>(c) >= 0x80) ++outside_ascii_;
             step(static_cast<unsigned char>(c));
@@ -100,6 +132,8 @@ public:
     }
 
     [[nodiscard]] bool queried() const { return first_query_.has_value(); }
+    [[nodiscard]] bool has_sent(std::string_view bytes) const { return sent_.find(bytes) != std::string::npos; }
+    [[nodiscard]] const std::string& sent() const { return sent_; }
 
     [[nodiscard]] bool shows(std::string_view text) const {
         for (int y = 0; y < rows; ++y)
@@ -118,6 +152,7 @@ public:
     void event(const std::string& e) {
         flush_palette();
         if (e == "frame" && first_query_ && !probe_wait_ms_) probe_wait_ms_ = ms_since(*first_query_);
+        if (e == "frame") framed_ = true;
         if (e == "frame" && last_event_ == e) return;
         std::printf("%s\n", e.c_str());
         std::fflush(stdout);
@@ -129,6 +164,8 @@ public:
         std::printf("wraps %d\n", wraps_);
         std::printf("bytes-outside-ascii %ld\n", outside_ascii_);
         if (probe_wait_ms_) std::printf("probe-wait-ms %lld\n", *probe_wait_ms_);
+        constexpr std::array<const char*, 3> colour_forms = {"ansi16", "indexed256", "truecolor"};
+        std::printf("colours %s\n", colour_forms[static_cast<std::size_t>(colour_form_)]);
         std::printf("%s\n", state().c_str());
     }
 
@@ -138,7 +175,7 @@ public:
     }
 
 private:
-    enum class State { ground, esc, csi, designate, osc_start, osc, osc_esc, palette };
+    enum class State { ground, esc, csi, designate, osc_start, osc, osc_esc, palette, dcs, dcs_esc };
 
     void step(unsigned char b) {
         switch (state_) {
@@ -164,6 +201,7 @@ private:
                     state_ = State::ground;
                 } else {
                     state_ = State::osc;
+                    string_.assign(1, static_cast<char>(b));
                 }
                 return;
             case State::palette:
@@ -175,16 +213,36 @@ private:
                 }
                 return;
             case State::osc:
-                if (b == '\a') state_ = State::ground;
-                if (b == 0x1B) state_ = State::osc_esc;
+            case State::dcs:
+                if (b == '\a' && state_ == State::osc) {
+                    state_ = State::ground;
+                    osc(string_, "\a");
+                } else if (b == 0x1B) {
+                    state_ = state_ == State::osc ? State::osc_esc : State::dcs_esc;
+                } else if (string_.size() < max_string) {
+                    string_ += static_cast<char>(b);
+                }
                 return;
             case State::osc_esc:
-                state_ = b == '\\' ? State::ground : State::osc;
+            case State::dcs_esc:
+                if (b != '\\') {
+                    state_ = state_ == State::osc_esc ? State::osc : State::dcs;
+                    return;
+                }
+                if (state_ == State::osc_esc)
+                    osc(string_, "\x1b\\");
+                else
+                    dcs(string_);
+                state_ = State::ground;
                 return;
         }
     }
 
     void ground(unsigned char b) {
+        if (behaviour_.latin1 && b >= 0x80) {
+            if (b >= 0xA0) put(b);
+            return;
+        }
         if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
             utf8_ = (utf8_ << 6) | (b & 0x3F);
             if (--utf8_left_ == 0) put(utf8_);
@@ -232,6 +290,9 @@ private:
             state_ = State::designate;
         } else if (b == ']') {
             state_ = State::osc_start;
+        } else if (b == 'P') {
+            state_ = State::dcs;
+            string_.clear();
         }
     }
 
@@ -260,6 +321,7 @@ private:
             return;
         }
         pending_wrap_ = pending_wrap_ && b == 'm';
+        if (b == 'm') sgr(p);
         switch (b) {
             case 'H':
             case 'f':
@@ -300,16 +362,82 @@ private:
         }
     }
 
+    // The attributes: the widest colour form that frames use, and the 24-bit
+    // background, for DECRQSS.
+    void sgr(const std::vector<int>& p) {
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            const int v = p[k] < 0 ? 0 : p[k];
+            if ((v == 38 || v == 48) && k + 1 < p.size() && (p[k + 1] == 2 || p[k + 1] == 5)) {
+                const int form = p[k + 1] == 2 ? 2 : 1;
+                if (framed_) colour_form_ = std::max(colour_form_, form);
+                if (v == 48 && form == 2 && k + 4 < p.size())
+                    background_ = "48:2::" + std::to_string(p[k + 2]) + ":" + std::to_string(p[k + 3]) + ":" +
+                                  std::to_string(p[k + 4]);
+                k += form == 2 ? 4 : 2;
+            } else if (v == 0 || v == 49 || (v >= 40 && v <= 47)) {
+                background_.clear();
+            }
+        }
+    }
+
+    void reply(const std::string& bytes) { [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size()); }
+
+    // XTGETTCAP (+q) and DECRQSS ($q), as xterm answers them.
+    void dcs(const std::string& text) {
+        if (text.starts_with("+q") && behaviour_.tcap) {
+            for (std::size_t at = 2; at <= text.size();) {
+                const std::size_t end = std::min(text.find(';', at), text.size());
+                const std::string name = text.substr(at, end - at);
+                // RGB, hex-encoded; xterm stops at the first name it does not know.
+                if (name != "524742") {
+                    reply("\x1bP0+r" + name + "\x1b\\");
+                    break;
+                }
+                reply("\x1bP1+r" + name + "=382f382f38\x1b\\");
+                at = end + 1;
+            }
+        }
+        if (text == "$qm" && behaviour_.decrqss)
+            reply("\x1bP1$r0" + (background_.empty() ? std::string() : ";" + background_) + "m\x1b\\");
+    }
+
+    // OSC 4 (set and query palette entries) and OSC 104 (reset them all).
+    void osc(const std::string& text, const char* terminator) {
+        if (text == "104") {
+            event("osc-palette-reset");
+            return;
+        }
+        if (!text.starts_with("4;")) return;
+        std::vector<std::string> fields;
+        for (std::size_t at = 2; at <= text.size();) {
+            const std::size_t end = std::min(text.find(';', at), text.size());
+            fields.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        std::string set;
+        for (std::size_t k = 0; k + 1 < fields.size(); k += 2) {
+            const std::string& spec = fields[k + 1];
+            if (spec == "?") {
+                if (behaviour_.osc4) reply("\x1b]4;" + fields[k] + ";rgb:cdcd/0000/0000" + terminator);
+                continue;
+            }
+            // rgb:rr/gg/bb
+            std::string rgb = spec.starts_with("rgb:") ? spec.substr(4) : "?";
+            rgb.erase(std::remove(rgb.begin(), rgb.end(), '/'), rgb.end());
+            set += " " + fields[k] + "=" + rgb;
+        }
+        if (!set.empty()) event("osc-palette-set" + set);
+    }
+
     void answer_query() {
         event("query");
         if (!first_query_) first_query_ = Clock::now();
         if (behaviour_.silent) return;
-        const std::string reply = "\x1b[" + std::to_string(y_ + 1) + ";" + std::to_string(x_ + 1) + "R";
-        [[maybe_unused]] const ssize_t n = ::write(master_, reply.data(), reply.size());
+        reply("\x1b[" + std::to_string(y_ + 1) + ";" + std::to_string(x_ + 1) + "R");
     }
 
     void put(char32_t ch, bool single = false) {
-        const int width = behaviour_.wide && !single && ch >= 0x80 ? 2 : 1;
+        const int width = behaviour_.wide && !single && ch >= 0x80 && !narrow_latin1(ch) ? 2 : 1;
         if (pending_wrap_ || x_ + width > cols) {
             // A glyph past the right edge: the row no longer fits in 80 columns.
             ++wraps_;
@@ -357,6 +485,11 @@ private:
     std::string params_;
     std::string palette_entry_;
     std::string palette_;
+    std::string string_;      // the text of the control string being read
+    std::string background_;  // the 24-bit background set, in xterm's report form
+    std::string sent_;        // every byte the program sent
+    bool framed_ = false;
+    int colour_form_ = 0;     // index into the forms the report names
     char32_t utf8_ = 0;
     int utf8_left_ = 0;
     int wraps_ = 0;
@@ -455,6 +588,14 @@ int main(int argc, char** argv) {
             behaviour.wide = true;
         } else if (a == "--silent") {
             behaviour.silent = true;
+        } else if (a == "--latin1") {
+            behaviour.latin1 = true;
+        } else if (a == "--tcap") {
+            behaviour.tcap = true;
+        } else if (a == "--decrqss") {
+            behaviour.decrqss = true;
+        } else if (a == "--osc4") {
+            behaviour.osc4 = true;
         } else if (a == "--session-leader") {
             session_leader = true;
         } else {
@@ -462,7 +603,8 @@ int main(int argc, char** argv) {
         }
     }
     if (k + 1 >= argc) {
-        std::fputs("usage: kav_compat_pty [--wide] [--silent] [--session-leader] STEP... -- PROGRAM [ARG...]\n",
+        std::fputs("usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4] "
+                   "[--session-leader] STEP... -- PROGRAM [ARG...]\n",
                    stderr);
         return 2;
     }
@@ -569,6 +711,14 @@ int main(int argc, char** argv) {
             ok = kill(pid, SIGCONT) == 0;
         } else if (s == "state") {
             term.event(term.state());
+        } else if (s.starts_with("sent:")) {
+            std::ifstream in{std::string(arg), std::ios::binary};
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            ok = in.good() || in.eof();
+            ok = ok && !bytes.empty() && wait_for([&] { return term.has_sent(bytes) || exited; }) &&
+                 term.has_sent(bytes);
+            // What was sent instead, beside it, for the failure's report.
+            if (!ok) std::ofstream(std::string(arg) + ".sent", std::ios::binary) << term.sent();
         } else if (s.starts_with("dump:")) {
             std::ofstream out{std::string(arg)};
             for (int y = 0; y < rows; ++y) out << term.row_text(y) << '\n';

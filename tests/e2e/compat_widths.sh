@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Glyph widths on a real pseudo-terminal: where the terminal answers the
+# Glyph widths and UTF-8 on a real pseudo-terminal: where the terminal answers the
 # width probe with a two-column advance, the look-alikes keep every row at 80
 # columns through the slides and the Program Selector; where it answers one
 # column the glyphs stay; where it never answers start-up waits at most the
 # time-out (generously: one second) and nothing changes, and keys typed
-# meanwhile still count.
+# meanwhile still count. A locale that is not UTF-8 has the terminal asked
+# whether it decodes UTF-8: one that does gets the UTF-8 glyphs (measured as
+# well), one that shows each byte the line-drawing set.
 . "$(dirname "$0")/compat_helpers.bash"
 
 utf8=(TERM=xterm-256color LC_ALL=C.UTF-8)
@@ -43,12 +45,32 @@ grep -qF "┌─────" "$COMPAT_DIR/silent" || fail "glyphs changed witho
 run_pty "${utf8[@]}" -- --silent --wide "text:Open Architecture" "keys:q" -- "$KAVTOR"
 [ "$(report_value wraps)" -gt 0 ] || fail "wide glyphs without look-alikes did not wrap: the check sees nothing"
 
-# Not UTF-8 and a dumb terminal: nothing is asked.
-run_pty TERM=xterm-256color LANG=en_US.ISO-8859-1 -- "text:Open Architecture" "dump:$COMPAT_DIR/latin1" "keys:q" -- "$KAVTOR"
-[ "$(report_count query)" = 0 ] || fail "a terminal that is not UTF-8 was probed"
-[ "$(report_value bytes-outside-ascii)" = 0 ] || fail "bytes outside ASCII sent to a terminal that is not UTF-8"
+# A locale that is not UTF-8: the terminal is asked whether it decodes UTF-8,
+# with one two-byte glyph. One that shows each byte of it keeps the
+# line-drawing set and is sent nothing else outside ASCII.
+run_pty TERM=xterm-256color LANG=en_US.ISO-8859-1 -- --latin1 "text:Open Architecture" "dump:$COMPAT_DIR/latin1" "keys:q" -- "$KAVTOR"
+[ "$(report_count query)" = 1 ] || fail "a terminal that is not UTF-8: expected the UTF-8 question alone"
+[ "$(report_value bytes-outside-ascii)" = 2 ] || fail "bytes outside ASCII besides the question's glyph"
 grep -qF "┌─────" "$COMPAT_DIR/latin1" || fail "frames not in the line-drawing set: $(cat "$COMPAT_DIR/latin1")"
 [ "$(report_value g0)" = "ascii cursor shown" ] || fail "the line-drawing set left selected"
+# No answer: the locale holds.
+run_pty TERM=xterm-256color -- --silent "text:Open Architecture" "keys:q" -- "$KAVTOR"
+[ "$(report_value bytes-outside-ascii)" = 2 ] || fail "no answer, C locale: bytes outside ASCII besides the question"
+wait_ms=$(report_value probe-wait-ms)
+[ -n "$wait_ms" ] && [ "$wait_ms" -le 1000 ] || fail "C locale: start-up waited ${wait_ms:-forever} ms for the answers"
+
+# No locale at all (an ssh session that was not given the client's) on a
+# terminal that decodes UTF-8: its glyphs, with their widths asked as well.
+run_pty TERM=xterm-256color -- "${to_selector[@]}" "dump:$COMPAT_DIR/c-locale" "keys:q" -- "$KAVTOR" -m
+[ "$(report_count query)" = 5 ] || fail "C locale: expected the UTF-8 question and four width queries"
+[ "$(report_value wraps)" = 0 ] || fail "C locale: a glyph went past column 80"
+grep -qF "┌─────" "$COMPAT_DIR/c-locale" && grep -qF "Use ← or →" "$COMPAT_DIR/c-locale" &&
+    grep -qF "│  ■N" "$COMPAT_DIR/c-locale" || fail "C locale, UTF-8 terminal: not its glyphs: $(cat "$COMPAT_DIR/c-locale")"
+run_pty TERM=xterm-256color -- --wide "${to_selector[@]}" "dump:$COMPAT_DIR/c-locale-wide" "keys:q" -- "$KAVTOR" -m
+[ "$(report_value wraps)" = 0 ] || fail "C locale, wide terminal: a glyph went past column 80"
+LC_ALL=C grep -q '[^ -~]' "$COMPAT_DIR/c-locale-wide" && fail "C locale, wide terminal: a glyph outside ASCII"
+
+# A dumb terminal: nothing is asked.
 run_pty TERM=dumb LC_ALL=C.UTF-8 -- "text:Open Architecture" "keys:q" -- "$KAVTOR"
 [ "$(report_count query)" = 0 ] || fail "a dumb terminal was probed"
 echo "ok"

@@ -42,4 +42,14 @@ wait_for_text "$kavgate_question"
 send_keys n
 expect_ended 2
 
+# So does one whose entry is in a later place, behind a FIFO where it is
+# looked for first: nothing waits on the FIFO.
+broken="$E2E_DIR/broken"
+mkdir -p "$broken/k"
+mkfifo "$broken/k/kav-colour"
+start_run env TERMINFO="$broken" TERMINFO_DIRS="$terminfo" TERM=kav-colour COLORTERM= "$KAVGATE"
+wait_for_text "$kavgate_question" 3
+send_keys n
+expect_ended 2
+
 echo "ok"

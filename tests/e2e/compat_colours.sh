@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Colours on a terminal that is asked at start: one that confirms 24-bit
+# colour (XTGETTCAP or an SGR read back, as xterm answers them) gets it
+# whatever TERM says; one that only tells a palette entry (OSC 4) gets its 16
+# entries set to the VGA colours before the first frame, and reset (OSC 104)
+# on every way out; one that answers none of it gets exactly the bytes it got
+# before it was asked.
+. "$(dirname "$0")/compat_helpers.bash"
+
+STREAM="$KAV_BUILD/tests/kav_xterm_stream"
+[ -x "$STREAM" ] || fail "no kav_xterm_stream at $STREAM"
+start="text:Open Architecture"
+xterm=(TERM=xterm LANG=C.UTF-8)
+
+# The renderer's bytes from taking the screen to the first hold of a manual
+# pass, for a terminal of these capabilities.
+reference() {  # colours
+    mkdir -p "$COMPAT_DIR/$1"
+    "$STREAM" "$1" utf8 "$COMPAT_DIR/$1" >/dev/null || fail "kav_xterm_stream $1"
+    echo "$COMPAT_DIR/$1/001.bin"
+}
+ansi16=$(reference ansi16)
+indexed256=$(reference indexed256)
+truecolor=$(reference truecolor)
+
+# 24-bit colour, confirmed either way; the frames are the 24-bit ones.
+for answers in --tcap --decrqss "--tcap --decrqss"; do
+    # shellcheck disable=SC2086 # one or two options
+    run_pty "${xterm[@]}" -- $answers "$start" "sent:$truecolor" "keys:q" -- "$KAVTOR" -m
+    [ "$(report_value colours)" = truecolor ] || fail "xterm answering $answers: colours $(report_value colours)"
+    grep -q osc-palette "$REPORT" && fail "xterm answering $answers: the palette was touched"
+done
+run_pty TERM=xterm-256color LANG=C.UTF-8 -- --decrqss "$start" "sent:$truecolor" "keys:q" -- "$KAVTOR" -m
+[ "$(report_value colours)" = truecolor ] || fail "256 colours and DECRQSS: colours $(report_value colours)"
+
+# No answers to the colour questions, with and without the cursor position
+# answers: exactly the bytes of the terminal's own mode.
+for answers in "" --silent; do
+    # shellcheck disable=SC2086 # none or one option
+    run_pty "${xterm[@]}" -- $answers "$start" "sent:$ansi16" "keys:q" -- "$KAVTOR" -m
+    [ "$(report_value colours)" = ansi16 ] || fail "xterm answering nothing ($answers): $(report_value colours)"
+    grep -q osc-palette "$REPORT" && fail "xterm answering nothing ($answers): the palette was touched"
+    # shellcheck disable=SC2086
+    run_pty TERM=xterm-256color LANG=C.UTF-8 -- $answers "$start" "sent:$indexed256" "keys:q" -- "$KAVTOR" -m
+    [ "$(report_value colours)" = indexed256 ] || fail "xterm-256color answering nothing: $(report_value colours)"
+done
+
+# Only OSC 4: the VGA palette, set before the first frame and reset last.
+vga="osc-palette-set 0=000000 1=aa0000 2=00aa00 3=aa5500 4=0000aa 5=aa00aa 6=00aaaa 7=aaaaaa"
+vga+=" 8=555555 9=ff5555 10=55ff55 11=ffff55 12=5555ff 13=ff55ff 14=55ffff 15=ffffff"
+expect_set_then_reset() {  # what, expected end line
+    local what=$1 end=$2
+    report_has "$end" || fail "$what: no \"$end\""
+    local set first_frame last_set last_reset end_line
+    set=$(line_of "$vga")
+    first_frame=$(line_of frame)
+    last_set=$(line_of -l "$vga")
+    last_reset=$(line_of -l osc-palette-reset)
+    end_line=$(line_of "$end")
+    [ -n "$set" ] && [ "$set" -lt "$first_frame" ] || fail "$what: palette not set to VGA before the first frame"
+    [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] && [ "$last_reset" -lt "$end_line" ] ||
+        fail "$what: palette not reset on the way out"
+    [ "$(report_value colours)" = ansi16 ] || fail "$what: colours $(report_value colours)"
+}
+run_pty "${xterm[@]}" -- --osc4 "$start" "keys:q" -- "$KAVTOR"
+expect_set_then_reset "q in a rolling hold" "exit status=1"
+run_pty "${xterm[@]}" -- --osc4 "$start" "keys:q" -- "$KAVTOR" -m
+expect_set_then_reset "q in a manual hold" "exit status=1"
+run_pty "${xterm[@]}" -- --osc4 "$start" "keys:s" "keys:q" -- "$KAVTOR"
+expect_set_then_reset "q while suspended" "exit status=1"
+run_pty "${xterm[@]}" -- --osc4 "$start" 'keys:\x03' -- "$KAVTOR"
+expect_set_then_reset "Ctrl+C" "exit signal=INT"
+for sig in TERM HUP QUIT; do
+    run_pty "${xterm[@]}" -- --osc4 "$start" "signal:$sig" -- "$KAVTOR"
+    expect_set_then_reset "SIG$sig" "exit signal=$sig"
+done
+# Ctrl+Z: reset while stopped, set again before the screen comes back.
+run_pty "${xterm[@]}" -- --osc4 "$start" 'keys:\x1a' stopped cont "keys:q" -- "$KAVTOR"
+expect_set_then_reset "Ctrl+Z, fg, q" "exit status=1"
+stop=$(line_of stopped)
+head -n "$stop" "$REPORT" | grep -qxF osc-palette-reset || fail "palette not reset when stopped"
+tail -n "+$stop" "$REPORT" | grep -qxF "$vga" || fail "palette not set again on resume"
+
+# A terminal with 256 colours keeps its cube: the palette is not asked for.
+run_pty TERM=xterm-256color LANG=C.UTF-8 -- --osc4 "$start" "keys:q" -- "$KAVTOR"
+grep -q osc-palette "$REPORT" && fail "xterm-256color: the palette was touched"
+echo "ok"
