@@ -3,16 +3,17 @@
 // and compares it with the rolling pass's recording (kavreel cast):
 //
 //   bench_kiosk_viewers --recording FILE --sessions N --seconds S
-//       [--stagger-ms M] [--server-pid PID] -- COMMAND [ARG...]
+//       [--stagger-ms M] [--server-pid PID] [--keep DIR] -- COMMAND [ARG...]
 //
-// Per session: whether its bytes equal the recording's from the screen's
-// take-over on (the start-up probe before it is answered as a terminal
+// Per session: whether its bytes equal the recording's (each line feed as
+// the pty sends it, CR LF) from the screen's take-over on (the start-up probe before it is answered as a terminal
 // would, one column a glyph, and not compared), how many screens of the
 // recording arrived whole, and the worst lateness of a screen: the time its
 // last byte arrived against the recording's time for it, both counted from
 // the first screen. With --server-pid, the CPU time and memory of the
 // server's processes (the sshd and everything it started) in total, split
-// into kavtor and the rest, and the clients' CPU time.
+// into kavtor and the rest, and the clients' CPU time. With --keep, each
+// session's bytes are left in DIR/session.N, to look at a difference.
 //
 // Loopback only, as the command gives it; every loop ends by the deadline.
 #include <fcntl.h>
@@ -119,6 +120,19 @@ std::optional<std::string> json_string(std::string_view s, std::size_t& i) {
     return std::nullopt;
 }
 
+// What the terminal host writes, as a viewer's end receives it: the
+// server's pty turns every line feed into CR LF (ONLCR, on by default; the
+// demo leaves output processing as it finds it).
+std::string through_pty(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 // asciicast v2: a header line, then [time, "o", "data"] lines (markers and
 // other event kinds are left out).
 std::optional<Recording> read_recording(const char* path) {
@@ -139,7 +153,7 @@ std::optional<Recording> read_recording(const char* path) {
         while (i < line.size() && (line[i] == ',' || line[i] == ' ')) ++i;
         const auto data = json_string(line, i);
         if (!data) return std::nullopt;
-        r.bytes += *data;
+        r.bytes += through_pty(*data);
         r.events.push_back({t, r.bytes.size()});
     }
     if (r.events.empty()) return std::nullopt;
@@ -316,7 +330,7 @@ Verdict judge(const Session& s, const Recording& r, Clock::time_point end) {
 
 int usage_error() {
     std::fputs("usage: bench_kiosk_viewers --recording FILE --sessions N --seconds S [--stagger-ms M] "
-               "[--server-pid PID] -- COMMAND [ARG...]\n",
+               "[--server-pid PID] [--keep DIR] -- COMMAND [ARG...]\n",
                stderr);
     return 2;
 }
@@ -329,6 +343,7 @@ int main(int argc, char** argv) {
     double seconds = 0;
     int stagger_ms = 50;
     pid_t server = 0;
+    const char* keep = nullptr;
     int k = 1;
     for (; k < argc && std::strcmp(argv[k], "--") != 0; k += 2) {
         if (k + 1 >= argc) return usage_error();
@@ -343,6 +358,8 @@ int main(int argc, char** argv) {
             stagger_ms = std::atoi(argv[k + 1]);
         else if (a == "--server-pid")
             server = static_cast<pid_t>(std::atol(argv[k + 1]));
+        else if (a == "--keep")
+            keep = argv[k + 1];
         else
             return usage_error();
     }
@@ -438,6 +455,7 @@ int main(int argc, char** argv) {
                     v.screens_due, v.worst_late_ms);
         if (!v.equal) std::printf(" (first difference at byte %zu of the recording)", v.first_difference);
         std::printf("\n");
+        if (keep != nullptr) std::ofstream(std::string(keep) + "/session." + std::to_string(i + 1)) << all[i].bytes;
     }
     std::printf("sessions byte-equal: %d of %d\n", equal, sessions);
     std::printf("worst lateness of a screen: %.1f ms\n", worst);
