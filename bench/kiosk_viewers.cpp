@@ -37,6 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -56,24 +58,6 @@ struct Recording {
     std::string bytes;
     std::vector<Event> events;
 };
-
-void append_utf8(std::string& out, unsigned c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // One JSON string starting at s[i] == '"'; i ends past its closing quote.
 std::optional<std::string> json_string(std::string_view s, std::size_t& i) {
@@ -111,7 +95,7 @@ std::optional<std::string> json_string(std::string_view s, std::size_t& i) {
                     code = 0x10000 + ((code - 0xD800) << 10) + (*c2 - 0xDC00);
                     i += 6;
                 }
-                append_utf8(out, code);
+                kav::append_utf8(out, static_cast<char32_t>(code));
                 break;
             }
             default: out += s[i];
