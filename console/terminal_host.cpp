@@ -53,6 +53,7 @@ struct SignalShared {
     std::atomic<bool> repaint{false};
     std::atomic<bool> resized{false};
     std::atomic<Millis> stopped_ms{0};
+    bool stop_discarded = false;  // no job-control shell above us: see on_stop_signal
 };
 
 SignalShared g_shared;
@@ -141,6 +142,9 @@ extern "C" void on_fatal_signal(int sig, siginfo_t* info, void*) {
 }
 
 extern "C" void on_stop_signal(int) {
+    // Nothing would take the terminal while we are stopped, and the stop
+    // would not happen: keep the screen and the raw input as they are.
+    if (g_shared.stop_discarded) return;
     const int saved_errno = errno;
     const bool had_screen = g_shared.screen_active.load();
     restore_terminal(true);
@@ -300,6 +304,11 @@ std::unique_ptr<TerminalHost> TerminalHost::open() {
     g_shared.saved = saved;
     g_shared.raw = raw_from(saved);
     g_shared.stopped_ms = 0;
+    // Our process group is the session leader's when no job-control shell
+    // started us (a forced command over ssh, a program a terminal emulator
+    // runs itself): no process of the session is there to be told of a stop,
+    // so the group is orphaned and the kernel discards the stop signals.
+    g_shared.stop_discarded = getpgrp() == getsid(0);
     install_signal_handlers();
 
     EnvFacts env = env_facts_from_environment();

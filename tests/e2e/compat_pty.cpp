@@ -5,7 +5,7 @@
 // each, what the terminal was sent that matters for the compatibility checks.
 //
 // usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4]
-//                       STEP... -- PROGRAM [ARG...]
+//                       [--session-leader] STEP... -- PROGRAM [ARG...]
 //   --wide    every glyph outside ASCII takes two columns, as a CJK terminal
 //             draws the ambiguous-width ones, but for the Latin-1 letters
 //             that are not ambiguous (else one column)
@@ -17,6 +17,9 @@
 //   --decrqss DECRQSS for SGR is answered as xterm does, a 24-bit background
 //             in its colon form (else no answer)
 //   --osc4    OSC 4 colour queries are answered (else ignored)
+//   --session-leader  the program leads the terminal's session itself, as a
+//             forced command over ssh does: no job-control shell is above it
+//             (else it runs as a job of this helper, as under a shell)
 // Steps, each bounded by a time-out:
 //   text:T       wait until the screen shows T
 //   keys:K       type K (\r, \e, \xNN and \\ are understood)
@@ -579,6 +582,7 @@ void become_session_leader() {
 
 int main(int argc, char** argv) {
     Behaviour behaviour;
+    bool session_leader = false;
     std::vector<std::string> steps;
     int k = 1;
     for (; k < argc && std::string_view(argv[k]) != "--"; ++k) {
@@ -595,36 +599,43 @@ int main(int argc, char** argv) {
             behaviour.decrqss = true;
         } else if (a == "--osc4") {
             behaviour.osc4 = true;
+        } else if (a == "--session-leader") {
+            session_leader = true;
         } else {
             steps.emplace_back(a);
         }
     }
     if (k + 1 >= argc) {
-        std::fputs("usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4] STEP... -- "
-                   "PROGRAM [ARG...]\n",
+        std::fputs("usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4] "
+                   "[--session-leader] STEP... -- PROGRAM [ARG...]\n",
                    stderr);
         return 2;
     }
     char** program = argv + k + 1;
 
-    become_session_leader();
+    if (!session_leader) become_session_leader();
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 1;
     winsize ws{};
     ws.ws_col = cols;
     ws.ws_row = rows;
     ioctl(master, TIOCSWINSZ, &ws);
-    // Opened by a session leader, the terminal becomes this session's, so
-    // that the program runs in its foreground with job control as under a shell.
-    const int slave = ::open(ptsname(master), O_RDWR | O_CLOEXEC);
-    if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) return 1;
+    // The terminal becomes this session's, so that the program runs in its
+    // foreground with job control as under a shell; or, for a session
+    // leader, the program's own session's.
+    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0 || (!session_leader && ioctl(slave, TIOCSCTTY, 0) != 0)) return 1;
     std::signal(SIGTTOU, SIG_IGN);
 
     const pid_t pid = fork();
     if (pid < 0) return 1;
     if (pid == 0) {
-        setpgid(0, 0);
-        tcsetpgrp(slave, getpid());
+        if (session_leader) {
+            if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) std::_Exit(126);
+        } else {
+            setpgid(0, 0);
+            tcsetpgrp(slave, getpid());
+        }
         std::signal(SIGTTOU, SIG_DFL);
         dup2(slave, 0);
         dup2(slave, 1);
@@ -632,8 +643,10 @@ int main(int argc, char** argv) {
         execvp(program[0], program);
         std::_Exit(127);
     }
-    setpgid(pid, pid);
-    tcsetpgrp(slave, pid);
+    if (!session_leader) {
+        setpgid(pid, pid);
+        tcsetpgrp(slave, pid);
+    }
 
     Terminal term(behaviour, master);
     bool exited = false;
