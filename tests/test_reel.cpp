@@ -184,8 +184,8 @@ TEST(ReelPictures, SvgEscapesGlyphsAndShowsColoursBlinkAndCursor) {
 
 TEST(ReelPictures, ContactSheetHasEveryHoldWithItsCaption) {
     std::vector<kav::reel::Hold> holds(2);
-    holds[0] = {1, 0, 3, "play_feature_slides"};
-    holds[1] = {2, 3000, 8, "draw_<closing>"};
+    holds[0] = {1, 0, 3, "play_feature_slides", "slides · Kestrovanne features (1/13)"};
+    holds[1] = {2, 3000, 8, "draw_closing_text", "<closing> · The end"};
     const std::string sheet = kav::reel::contact_sheet(holds);
     EXPECT_NE(sheet.find("<figure id=\"hold-1\">"), std::string::npos);
     EXPECT_NE(sheet.find("<span class=\"hold\">2</span> · <span class=\"seconds\">8 s</span> · "
