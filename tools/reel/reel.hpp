@@ -116,8 +116,10 @@ struct BlinkPhase {
     bool cursor = true;
 };
 [[nodiscard]] BlinkPhase blink_phase_at(Millis t);
-// The k-th time the cursor (or blinking text) changes, counted from 0.
+// The k-th time the cursor (or blinking text) changes, counted from 0, to
+// the millisecond; and how many times it has changed by t.
 [[nodiscard]] Millis blink_change(int k, bool cursor);
+[[nodiscard]] long long blink_changes_by(Millis t, bool cursor);
 
 struct VgaPicture {
     int width = vga_width;

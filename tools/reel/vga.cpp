@@ -53,10 +53,16 @@ Millis blink_change(int k, bool cursor) {
     return static_cast<Millis>(frames * 1000.0 / vga_frames_per_second + 0.5);
 }
 
+long long blink_changes_by(Millis t, bool cursor) {
+    const Millis period = blink_change(1, cursor);
+    long long k = t / period;
+    while (k > 0 && blink_change(static_cast<int>(k), cursor) > t) --k;
+    while (blink_change(static_cast<int>(k + 1), cursor) <= t) ++k;
+    return k;
+}
+
 BlinkPhase blink_phase_at(Millis t) {
-    const double frame = static_cast<double>(t) * vga_frames_per_second / 1000.0;
-    const auto n = static_cast<long long>(frame + 1e-9);
-    return {(n / text_blink_frames) % 2 == 0, (n / cursor_frames) % 2 == 0};
+    return {blink_changes_by(t, false) % 2 == 0, blink_changes_by(t, true) % 2 == 0};
 }
 
 VgaPicture vga_picture(const CellGrid& cells, int cursor_x, int cursor_y, BlinkPhase phase) {

@@ -47,9 +47,7 @@ Millis next_blink_change(Millis t, bool cursor, bool text) {
     Millis next = -1;
     for (bool which : {true, false}) {
         if ((which && !cursor) || (!which && !text)) continue;
-        int k = static_cast<int>(static_cast<double>(t) / static_cast<double>(blink_change(1, which)));
-        while (blink_change(k, which) <= t) ++k;
-        const Millis at = blink_change(k, which);
+        const Millis at = blink_change(static_cast<int>(blink_changes_by(t, which)) + 1, which);
         if (next < 0 || at < next) next = at;
     }
     return next;
@@ -74,10 +72,9 @@ std::vector<std::string> encoder_arguments(VideoFormat format) {
         case VideoFormat::gif:
             break;
     }
-    // Sixteen colours need no dithering: the palette holds each exactly.
-    return {"-filter_complex", "[0:v]split[a][b];[a]palettegen=reserve_transparent=0:stats_mode=full[p];"
-                               "[b][p]paletteuse=dither=none",
-            "-f", "gif"};
+    // The palette (the second input) holds the sixteen colours exactly, so
+    // nothing is dithered.
+    return {"-filter_complex", "[0:v][1:v]paletteuse=dither=none", "-f", "gif"};
 }
 
 void run_program(const std::vector<std::string>& argv) {
@@ -91,6 +88,21 @@ void run_program(const std::vector<std::string>& argv) {
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("lost " + argv[0] + ": " + std::strerror(errno));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+}
+
+// 16 x 16 pixels, each row the sixteen colours: ffmpeg's palette filter
+// takes a palette as such a picture.
+VgaPicture palette_picture() {
+    VgaPicture p{16, 16, {}};
+    for (int y = 0; y < 16; ++y) {
+        for (int c = 0; c < 16; ++c) {
+            const auto rgb = static_cast<std::uint32_t>(std::stoul(colour_hex(c).substr(1), nullptr, 16));
+            p.rgb.push_back(static_cast<std::uint8_t>(rgb >> 16));
+            p.rgb.push_back(static_cast<std::uint8_t>(rgb >> 8));
+            p.rgb.push_back(static_cast<std::uint8_t>(rgb));
+        }
+    }
+    return p;
 }
 
 }  // namespace
@@ -123,7 +135,23 @@ std::vector<VideoStep> video_steps(const std::vector<TimedScreen>& screens, Mill
 
 void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoFormat format, const std::string& ffmpeg,
                  const std::string& out_path) {
-    const std::vector<VideoStep> steps = video_steps(screens, end);
+    // A GIF counts time in hundredths of a second, and players hold a
+    // picture of one hundredth or none for ten: each picture starts at its
+    // time rounded to a hundredth, so the error never adds up, and one that
+    // would last less than two gives its start to the next.
+    const Millis tick = format == VideoFormat::gif ? 10 : 1;
+    const Millis shortest = format == VideoFormat::gif ? 2 * tick : 1;
+    const auto on_tick = [tick](Millis t) { return (t + tick / 2) / tick * tick; };
+    std::vector<VideoStep> steps;
+    for (VideoStep st : video_steps(screens, end)) {
+        st.time = on_tick(st.time);
+        if (!steps.empty() && st.time - steps.back().time < shortest) {
+            st.time = steps.back().time;
+            steps.pop_back();
+        }
+        steps.push_back(st);
+    }
+    end = on_tick(end);
     if (steps.empty()) throw std::runtime_error("no pictures for the video");
 
     char dir_template[] = "/tmp/kavreel-video.XXXXXX";
@@ -152,18 +180,22 @@ void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoForma
                 it = files.emplace(key, path).first;
             }
             const Millis until = k + 1 < steps.size() ? steps[k + 1].time : end;
-            list += "file '" + it->second + "'\nduration " + seconds(until - st.time) + "\n";
+            // A picture read at a millisecond's rate starts on the millisecond.
+            list += "file '" + it->second + "'\noption framerate 1000\nduration " + seconds(until - st.time) + "\n";
         }
-        // The last picture once more, so its duration counts.
-        list += "file '" + files.at({steps.back().screen, (steps.back().phase.text ? 1 : 0) |
-                                                               (steps.back().phase.cursor ? 2 : 0)}) +
-                "'\n";
         const std::string list_path = dir + "/pictures.ffconcat";
         made.push_back(list_path);
         std::ofstream(list_path, std::ios::binary) << list;
 
         std::vector<std::string> argv = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                         "-f", "concat", "-safe", "0", "-i", list_path, "-fps_mode", "vfr"};
+                                         "-f", "concat", "-safe", "0", "-i", list_path};
+        if (format == VideoFormat::gif) {
+            const std::string palette = dir + "/palette.png";
+            made.push_back(palette);
+            std::ofstream(palette, std::ios::binary) << png_file(palette_picture());
+            argv.insert(argv.end(), {"-i", palette});
+        }
+        argv.insert(argv.end(), {"-fps_mode", "vfr", "-t", seconds(end)});
         for (std::string& a : encoder_arguments(format)) argv.push_back(std::move(a));
         argv.push_back(out_path);
         run_program(argv);
