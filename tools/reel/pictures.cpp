@@ -148,8 +148,8 @@ std::string contact_sheet(const std::vector<Hold>& holds) {
         "<title>kavtor: every hold of one pass</title>\n<style>\n"
         "body{margin:16px;background:#1c1c1c;color:#ddd;font:14px/1.4 sans-serif}\n"
         "h1{font-size:20px;font-weight:normal}\n"
-        "main{display:grid;grid-template-columns:repeat(auto-fill,minmax(360px,1fr));gap:20px 16px}\n"
-        "figure{margin:0}\nfigure svg{display:block;width:100%;height:auto}\n"
+        "main{display:grid;grid-template-columns:repeat(auto-fill,720px);gap:20px 16px}\n"
+        "figure{margin:0}\nfigure svg{display:block}\n"
         "figcaption{margin-top:4px;font-family:monospace}\n.hold{font-weight:bold}\n" +
         font_face_css() + "\n" + std::string(blink_style) + "\n</style>\n</head>\n<body>\n<h1>kavtor: every hold of one pass (" +
         std::to_string(holds.size()) + " holds; seconds as a rolling pass holds them)</h1>\n<main>\n";
