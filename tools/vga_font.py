@@ -121,7 +121,10 @@ def build_woff2(bitmaps, table):
         if bitmaps[c] is not None:
             glyphs[f"cp{c:02x}"] = outline(bitmaps[c], ninth_column(c, bitmaps[c]))
     fb.setupGlyf(glyphs)
-    fb.setupHorizontalMetrics({n: (CELL_W * PX, 0) for n in names})
+    # The left side bearing is each outline's own left edge: renderers place
+    # the outline by it.
+    glyf = fb.font["glyf"]
+    fb.setupHorizontalMetrics({n: (CELL_W * PX, getattr(glyf[n], "xMin", 0)) for n in names})
     ascent, descent = ASCENT_ROWS * PX, (CELL_H - ASCENT_ROWS) * PX
     fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=0)
     fb.setupNameTable({"familyName": "kavreel VGA", "styleName": "Regular"})
