@@ -129,9 +129,22 @@ std::string read_input(std::string_view option, const std::string& path) {
     return text;
 }
 
-// Makes `path` by having `write` fill a temporary file beside it and renaming
-// that over it: a failed or interrupted run leaves the old file as it was.
-void replace_file(const std::string& path, const std::function<void(const std::string& temp)>& write) {
+// Makes `target` by having `write` fill a temporary file beside it and
+// renaming that over it: a failed or interrupted run leaves the old file as
+// it was. A symbolic link's file is replaced, not the link; a target that is
+// not a regular file (/dev/stdout, a FIFO) is written as it is, since
+// renaming would replace the device or pipe itself.
+void replace_file(const std::string& target, const std::function<void(const std::string& temp)>& write) {
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        write(target);
+        return;
+    }
+    std::string path = target;
+    if (char* real = realpath(target.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -153,7 +166,7 @@ void replace_file(const std::string& path, const std::function<void(const std::s
 }
 
 void write_text(const std::string& temp, const std::string& text, const std::string& path) {
-    const int fd = open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + errno_text());
     std::size_t done = 0;
     while (done < text.size()) {
@@ -166,7 +179,11 @@ void write_text(const std::string& temp, const std::string& text, const std::str
         }
         done += static_cast<std::size_t>(n);
     }
-    if (fsync(fd) != 0 || close(fd) != 0) throw std::runtime_error("cannot write " + path + ": " + errno_text());
+    // A pipe or terminal cannot be synced; a file that cannot is not written.
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if ((regular && fsync(fd) != 0) || close(fd) != 0)
+        throw std::runtime_error("cannot write " + path + ": " + errno_text());
 }
 
 void write_output(const Options& opts, const std::string& text) {

@@ -110,6 +110,13 @@ ln "$work/kept.svg" "$work/other-name"
 [ "$(cat "$work/other-name")" = old ] || fail "-o wrote into the old file instead of replacing it"
 head -c 5 "$work/kept.svg" | grep -qxF '<?xml' || fail "-o did not leave the new picture"
 
+# A link's file is replaced and the link kept; a device is written as it is.
+printf 'old\n' >"$work/linked.svg"
+ln -s "$work/linked.svg" "$work/link.svg"
+"$KAVREEL" svg --hold 1 -o "$work/link.svg" || fail "svg -o through a symbolic link"
+[ -L "$work/link.svg" ] && head -c 5 "$work/linked.svg" | grep -qxF '<?xml' || fail "-o did not replace the link's file"
+"$KAVREEL" svg --hold 1 -o /dev/stdout | head -c 5 | grep -qxF '<?xml' || fail "-o /dev/stdout"
+
 # On a full file system (a file size limit of 8 KiB for kavreel: the sheet
 # is larger) the write fails and the old file stays, with no temporary left.
 printf 'old\n' >"$work/full.html"

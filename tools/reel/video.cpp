@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -154,9 +155,9 @@ void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoForma
     end = on_tick(end);
     if (steps.empty()) throw std::runtime_error("no pictures for the video");
 
-    char dir_template[] = "/tmp/kavreel-video.XXXXXX";
-    if (mkdtemp(dir_template) == nullptr) throw std::runtime_error("cannot make a directory for the pictures");
-    const std::string dir = dir_template;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kavreel-video.XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot make a directory for the pictures");
     std::vector<std::string> made;
     const auto clean = [&] {
         for (const std::string& f : made) unlink(f.c_str());
