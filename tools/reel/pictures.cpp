@@ -106,10 +106,14 @@ void append_glyphs(std::string& out, const CellGrid& cells, int y) {
 
 }  // namespace
 
-std::string colour_hex(int colour) {
+std::uint32_t colour_rgb(int colour) {
     static const std::array<std::uint32_t, 16> palette = read_palette();
+    return palette[static_cast<std::size_t>(colour & 15)];
+}
+
+std::string colour_hex(int colour) {
     static constexpr std::string_view digits = "0123456789abcdef";
-    const std::uint32_t rgb = palette[static_cast<std::size_t>(colour & 15)];
+    const std::uint32_t rgb = colour_rgb(colour);
     std::string s = "#";
     for (int shift = 20; shift >= 0; shift -= 4) s += digits[(rgb >> shift) & 0xF];
     return s;

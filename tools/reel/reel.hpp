@@ -84,6 +84,8 @@ inline constexpr std::string_view recording_title = "kavtor: the demo, one rolli
 // A PC colour (0-15) as "#rrggbb": the palette the terminal host sends in
 // 24-bit colour.
 [[nodiscard]] std::string colour_hex(int colour);
+// The same as 0xRRGGBB.
+[[nodiscard]] std::uint32_t colour_rgb(int colour);
 
 // An SVG picture of a screen: 9 x 16 units a cell, blinking cells and the
 // cursor animated. standalone adds the XML prolog and the animation's

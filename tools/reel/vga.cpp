@@ -28,11 +28,6 @@ constexpr double vga_frames_per_second = 70.086;
 constexpr int cursor_frames = 8;
 constexpr int text_blink_frames = 16;
 
-std::uint32_t rgb_of(int colour) {
-    const std::string hex = colour_hex(colour);
-    return static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16));
-}
-
 }  // namespace
 
 std::uint16_t vga_glyph_row(std::uint8_t code, int row) {
@@ -69,7 +64,7 @@ VgaPicture vga_picture(const CellGrid& cells, int cursor_x, int cursor_y, BlinkP
     VgaPicture pic;
     pic.rgb.resize(static_cast<std::size_t>(vga_width) * vga_height * 3);
     std::array<std::uint32_t, 16> palette{};
-    for (int c = 0; c < 16; ++c) palette[static_cast<std::size_t>(c)] = rgb_of(c);
+    for (int c = 0; c < 16; ++c) palette[static_cast<std::size_t>(c)] = colour_rgb(c);
     const bool cursor_on = phase.cursor && cursor_x >= 1 && cursor_x <= screen_width && cursor_y >= 1 &&
                            cursor_y <= screen_height;
     for (int y = 0; y < screen_height; ++y) {

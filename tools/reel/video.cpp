@@ -97,7 +97,7 @@ VgaPicture palette_picture() {
     VgaPicture p{16, 16, {}};
     for (int y = 0; y < 16; ++y) {
         for (int c = 0; c < 16; ++c) {
-            const auto rgb = static_cast<std::uint32_t>(std::stoul(colour_hex(c).substr(1), nullptr, 16));
+            const std::uint32_t rgb = colour_rgb(c);
             p.rgb.push_back(static_cast<std::uint8_t>(rgb >> 16));
             p.rgb.push_back(static_cast<std::uint8_t>(rgb >> 8));
             p.rgb.push_back(static_cast<std::uint8_t>(rgb));
