@@ -3,14 +3,13 @@
 code page 437, as bitmaps for kavreel's PNG pictures and as a WOFF2 pixel font
 for its SVG stills, contact sheet and player page.
 
-The glyphs come from Debian's console-setup-linux (FullGreek-VGA16, the
-set with every line-drawing glyph of its own, and Uni2-VGA16 for the few
-letters it lacks; both built from u_vga16.bdf, (c) 2000, 2001 Dmitry Bolkhovityanov, under an X11/MIT-style
-licence, see /usr/share/doc/keyboard-configuration/copyright.fonts.gz).
-That font lacks a few code page 437 glyphs; the block elements among them
-are drawn as the shapes they name, the dark shade as the light shade's
-complement (as the VGA draws it), and the pictographs of codes 1-31 that
-remain are left out (no screen of the demo shows them).
+The glyphs come from Debian's console-setup-linux: FullGreek-VGA16, the set
+with every line-drawing glyph of its own, and Uni2-VGA16 for the few letters
+it lacks. Both are built from u_vga16.bdf, (c) 2000, 2001 Dmitry
+Bolkhovityanov, under an X11/MIT-style licence (NOTICE below; see also
+/usr/share/doc/keyboard-configuration/copyright.fonts.gz).
+Between them they lack only the triangles of codes 10h and 11h, which are
+left out and show as blanks: no screen of the demo shows them.
 
 Needs python3-fonttools and python3-brotli:
     tools/vga_font.py [PSF...] > tools/reel/vga_font.inc
@@ -88,18 +87,6 @@ def read_psf1(path):
     return by_char
 
 
-def drawn_glyphs(by_char):
-    """The glyphs the font lacks that are shapes rather than pictures."""
-    light = by_char["░"]
-    return {
-        "▀": bytes([0xFF] * 8 + [0] * 8),
-        "▄": bytes([0] * 8 + [0xFF] * 8),
-        "▌": bytes([0xF0] * 16),
-        "▐": bytes([0x0F] * 16),
-        "▓": bytes(~row & 0xFF for row in light),
-    }
-
-
 def ninth_column(code, rows):
     """The VGA repeats column 8 into column 9 for the line graphics C0-DF."""
     return [bool(row & 1) if 0xC0 <= code <= 0xDF else False for row in rows]
@@ -169,7 +156,6 @@ def main():
     for path in sys.argv[1:] or FONTS:  # the first font that has a glyph gives it
         for ch, rows in read_psf1(path).items():
             by_char.setdefault(ch, rows)
-    by_char.update({k: v for k, v in drawn_glyphs(by_char).items() if k not in by_char})
     table = code_page()
     bitmaps = [by_char.get(ch) for ch in table]
     bitmaps[0] = bitmaps[32] = bytes(16)
