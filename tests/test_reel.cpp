@@ -1,8 +1,11 @@
 // kavreel's recording, pictures and pages: checked against a manual pass
 // played here on the headless host, not against kavreel's own bookkeeping.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <array>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,7 +71,8 @@ constexpr std::array<ColourMode, 3> all_modes = {ColourMode::truecolor, ColourMo
 TEST(ReelRecording, HeaderNamesTheScreenAndATerminalThatTakesTheMode) {
     for (ColourMode mode : all_modes) {
         const std::string header = lines_of(kav::reel::cast_text({{0, 'o', "x"}}, mode, 1234)).at(0);
-        EXPECT_TRUE(header.starts_with(R"({"version": 2, "width": 80, "height": 25, "timestamp": 1234, "env": {)"))
+        EXPECT_TRUE(header.starts_with(R"({"version": 2, "width": 80, "height": 25, "timestamp": 1234, )"
+                                      R"("title": "kavtor: the demo, one rolling pass", "env": {)"))
             << header;
         // The terminal the header names is one the terminal host would send these bytes to.
         const kav::EnvFacts env{env_value(header, "TERM"), env_value(header, "COLORTERM"), "", "", "C.UTF-8"};
@@ -100,10 +104,13 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
         for (const CastEvent& e : events)
             if (e.code == 'm') markers.push_back(&e);
         ASSERT_EQ(markers.size(), pass.holds.size());
+        std::vector<std::string> routines;
+        for (const kav::Frame& hold : pass.holds) routines.emplace_back(kav::routine_name(hold.reason.site));
+        const std::vector<std::string> labels = kav::reel::hold_labels(routines);
         Millis held = 0;
         for (std::size_t k = 0; k < markers.size(); ++k) {
             const kav::Frame& hold = pass.holds[k];
-            EXPECT_EQ(markers[k]->data, kav::routine_name(hold.reason.site)) << "hold " << k + 1;
+            EXPECT_EQ(markers[k]->data, labels[k]) << "hold " << k + 1;
             EXPECT_EQ(markers[k]->time, hold.time + held) << "hold " << k + 1;
             held += Millis{hold.reason.value} * 1000;
         }
@@ -111,7 +118,15 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
 
         const std::vector<std::string> lines = lines_of(kav::reel::cast_text(events, mode, 0));
         ASSERT_EQ(lines.size(), events.size() + 1);
-        EXPECT_EQ(lines.back(), "[" + seconds_text(pass.nominal_length) + ", \"o\", \"\"]");
+        // The last event gives the terminal its own colours back and shows the cursor.
+        EXPECT_TRUE(lines.back().starts_with("[" + seconds_text(pass.nominal_length) + ", \"o\", \"")) << lines.back();
+        EXPECT_NE(lines.back().find(R"(\u001b[0m)"), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(R"(\u001b[?25h)"), std::string::npos) << lines.back();
+        // The header's title names the parts of the pass in order.
+        EXPECT_NE(lines.front().find(R"("title": "kavtor: the demo, one rolling pass: slides, a, b, c, print queues, )"
+                                     R"(messages, d, e, f, g, closing")"),
+                  std::string::npos)
+            << lines.front();
     }
     EXPECT_EQ(kav::routine_name(pass.holds.back().reason.site), "draw_closing_text");
 }
@@ -142,7 +157,7 @@ TEST(ReelRecording, RecorderSendsWhatChangedRingsBellsAndMarksHolds) {
     EXPECT_EQ(e[3].time, 30);
     EXPECT_EQ(e[3].data, "show_thing");
     EXPECT_EQ(e[4].time, 3030);
-    EXPECT_EQ(e[4].data, "");
+    EXPECT_TRUE(e[4].data.starts_with("\x1b[?2026l\x1b[0m")) << e[4].data;
 }
 
 TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {
@@ -172,25 +187,26 @@ TEST(ReelPictures, SvgEscapesGlyphsAndShowsColoursBlinkAndCursor) {
     EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
     EXPECT_NE(svg.find(R"(<rect x="0" y="0" width="27" height="16" fill="#0000aa"/>)"), std::string::npos);
     EXPECT_NE(svg.find(R"(<rect x="27" y="0" width="693" height="16" fill="#000000"/>)"), std::string::npos);
-    EXPECT_NE(svg.find(R"(textLength="18" lengthAdjust="spacingAndGlyphs" fill="#ffff55">&lt;&amp;</text>)"),
-              std::string::npos)
-        << svg;
-    EXPECT_NE(svg.find(R"(<text class="kav-blink" x="18" y="13" textLength="9")"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<rect class="kav-cursor" x="36" y="30" width="9" height="2" fill="#aaaaaa"/>)"),
+    EXPECT_NE(svg.find(R"(<text x="0" y="12" fill="#ffff55">&lt;&amp;</text>)"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"(<text class="kav-blink" x="18" y="12" fill="#ffff55">A</text>)"), std::string::npos);
+    // The VGA's underline cursor: scan lines 13 and 14 of the cell.
+    EXPECT_NE(svg.find(R"(<rect class="kav-cursor" x="36" y="29" width="9" height="2" fill="#aaaaaa"/>)"),
               std::string::npos);
-    EXPECT_NE(svg.find("<style>"), std::string::npos);
+    EXPECT_NE(svg.find("<style>@font-face{font-family:'kavreel VGA';src:url(data:font/woff2;base64,d09GMg"),
+              std::string::npos);
     EXPECT_EQ(kav::reel::screen_svg(cells, 5, 2, false).find("<style>"), std::string::npos);
 }
 
 TEST(ReelPictures, ContactSheetHasEveryHoldWithItsCaption) {
     std::vector<kav::reel::Hold> holds(2);
-    holds[0] = {1, 0, 3, "play_feature_slides"};
-    holds[1] = {2, 3000, 8, "draw_<closing>"};
+    holds[0] = {1, 0, 3, "play_feature_slides", "slides · Kestrovanne features (1/13)"};
+    holds[1] = {2, 3000, 8, "draw_closing_text", "<closing> · The end"};
     const std::string sheet = kav::reel::contact_sheet(holds);
     EXPECT_NE(sheet.find("<figure id=\"hold-1\">"), std::string::npos);
     EXPECT_NE(sheet.find("<span class=\"hold\">2</span> · <span class=\"seconds\">8 s</span> · "
-                         "<span class=\"routine\">draw_&lt;closing&gt;</span>"),
+                         "<span class=\"label\">&lt;closing&gt; · The end</span>"),
               std::string::npos);
+    EXPECT_NE(sheet.find("@font-face{font-family:'kavreel VGA'"), std::string::npos);
     EXPECT_EQ(sheet.find("<figure id=\"hold-3\">"), std::string::npos);
 }
 
@@ -210,17 +226,256 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
     struct Refused {
         std::string_view page, script, style;
     };
-    constexpr std::array<Refused, 4> refused = {{
+    constexpr std::array<Refused, 6> refused = {{
         {page, "x = '</SCRIPT>'", ""},
         {page, "a <!-- b", ""},
         {page, "", "p{}</style>"},
         {"<script>@@PLAYER_SCRIPT@@</script>", "", ""},
+        // Slots that share their "@@": each found once, but they overlap.
+        {"@@PLAYER_STYLE@@PLAYER_SCRIPT@@ @@RECORDING@@", "", ""},
+        {"@@PLAYER_STYLE@@ @@PLAYER_SCRIPT@@RECORDING@@", "", ""},
     }};
     for (const Refused& r : refused) {
         why.clear();
         EXPECT_FALSE(kav::reel::player_page({r.page, r.script, r.style, "{}"}, why)) << r.script << r.style;
         EXPECT_FALSE(why.empty());
     }
+}
+
+TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
+    const std::vector<kav::reel::Hold> holds = kav::reel::play_manual_pass();
+    ASSERT_GT(holds.size(), 100u);
+    std::set<std::string> seen;
+    std::vector<std::string> parts;  // in the order the pass reaches them
+    std::map<std::string, int> counted;
+    std::vector<std::pair<std::string, int>> places;
+    for (const kav::reel::Hold& h : holds) {
+        SCOPED_TRACE(h.label);
+        EXPECT_TRUE(seen.insert(h.label).second) << "two holds share the label";
+        const std::size_t dot = h.label.find(" · ");
+        ASSERT_NE(dot, std::string::npos);
+        const std::string part = h.label.substr(0, dot);
+        if (parts.empty() || parts.back() != part) parts.push_back(part);
+        places.emplace_back(part, ++counted[part]);
+    }
+    // Each part is one run of holds, in the storyboard's order.
+    EXPECT_EQ(parts, (std::vector<std::string>{"slides", "a", "b", "c", "print queues", "messages", "d", "e", "f", "g",
+                                               "closing"}));
+    // "(k/n)": the hold's place among its part's holds.
+    for (std::size_t k = 0; k < holds.size(); ++k) {
+        const auto& [part, place] = places[k];
+        EXPECT_TRUE(holds[k].label.ends_with(" (" + std::to_string(place) + "/" + std::to_string(counted[part]) + ")"))
+            << holds[k].label;
+    }
+
+    // Holds whose part the routine alone does not tell.
+    struct Case {
+        int hold;
+        std::string_view label;
+    };
+    const std::array<Case, 5> cases = {{
+        {14, "a · Program Selector (1/14)"},  // the tour opens on it
+        {28, "b · Program Selector (1/27)"},  // so does chapter b
+        {static_cast<int>(holds.size()) - 1, "g · Program Selector (5/5)"},  // the last chapter ends on it
+        {static_cast<int>(holds.size()), "closing · The end of the demo (1/1)"},
+        {1, "slides · Kestrovanne features (1/13)"},
+    }};
+    for (const Case& c : cases) EXPECT_EQ(holds[static_cast<std::size_t>(c.hold - 1)].label, c.label);
+    for (const kav::reel::Hold& h : holds) {
+        if (h.routine == "show_servers_available") {
+            EXPECT_TRUE(h.label.starts_with("b · Servers available (")) << h.label;
+        }
+    }
+
+    EXPECT_THROW((void)kav::reel::hold_labels({"play_feature_slides", "show_something_new"}), std::runtime_error);
+}
+
+// A PNG decoded to 3 bytes a pixel, row by row.
+struct Decoded {
+    png_uint_32 width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    [[nodiscard]] std::array<std::uint8_t, 3> at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Decoded decode_png(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Decoded out;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return {};
+    out.width = image.width;
+    out.height = image.height;
+    return out;
+}
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// The VGA's sixteen colours, as its DAC shows them.
+constexpr std::array<Rgb, 16> vga_rgb = {{
+    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
+    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
+    {255, 255, 255},
+}};
+
+// The cell (x, y) of a decoded picture as rows of '#' (foreground) and '.'
+// (background); '?' for a pixel in neither colour.
+std::vector<std::string> cell_pixels(const Decoded& d, int x, int y, std::uint8_t attr) {
+    std::vector<std::string> rows;
+    for (int line = 0; line < 16; ++line) {
+        std::string row;
+        for (int col = 0; col < 9; ++col) {
+            const Rgb p = d.at((x - 1) * 9 + col, (y - 1) * 16 + line);
+            row += p == vga_rgb[attr & 15] ? '#' : p == vga_rgb[(attr >> 4) & 7] ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The same cell as the font's glyph: its 8 pixels, and a ninth that repeats
+// the eighth for the line graphics C0-DF and is blank for every other code.
+std::vector<std::string> glyph_pixels(std::uint8_t code) {
+    std::vector<std::string> rows;
+    for (int line = 0; line < 16; ++line) {
+        const std::uint16_t bits = kav::reel::vga_glyph_row(code, line);
+        std::string row;
+        for (int col = 0; col < 8; ++col) row += (bits & (0x100 >> col)) != 0 ? '#' : '.';
+        row += code >= 0xC0 && code <= 0xDF ? row[7] : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+kav::Cell& cell_of(kav::CellGrid& cells, int x, int y) {
+    return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
+}
+
+TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
+    kav::CellGrid cells{};
+    cells.fill({' ', 0x07});
+    struct Sample {
+        int x, y;
+        kav::Cell cell;
+    };
+    const std::array<Sample, 8> samples = {{
+        {1, 1, {0xB3, 0x1F}},   // │ white on blue: not a line graphic for the ninth column
+        {2, 1, {0xC4, 0x4E}},   // ─ yellow on red
+        {3, 1, {0xC4, 0x4E}},
+        {4, 1, {0xDA, 0x60}},   // ┌ black on brown
+        {5, 1, {'g', 0x3A}},    // light green on cyan, with its tail
+        {6, 1, {0xDB, 0x0D}},   // █
+        {7, 1, {'A', 0x71}},
+        {80, 25, {0xC5, 0x2F}}, // ┼ in the last cell
+    }};
+    for (const Sample& s : samples) cell_of(cells, s.x, s.y) = s.cell;
+    const Decoded d = decode_png(kav::reel::png_file(kav::reel::vga_picture(cells, 10, 3)));
+    ASSERT_EQ(d.width, 720u);
+    ASSERT_EQ(d.height, 400u);
+    for (const Sample& s : samples)
+        EXPECT_EQ(cell_pixels(d, s.x, s.y, s.cell.attr), glyph_pixels(s.cell.ch)) << "cell " << s.x << "," << s.y;
+
+    // What the glyphs must look like, whatever the font's table says.
+    const auto column = [](const std::vector<std::string>& rows, int col) {
+        std::string c;
+        for (const std::string& r : rows) c += r[static_cast<std::size_t>(col)];
+        return c;
+    };
+    const auto horizontal = cell_pixels(d, 2, 1, 0x4E);
+    EXPECT_NE(std::find(horizontal.begin(), horizontal.end(), "#########"), horizontal.end())
+        << "─ reaches both edges of its cell";
+    const auto vertical = cell_pixels(d, 1, 1, 0x1F);
+    EXPECT_EQ(column(vertical, 8), std::string(16, '.')) << "│ has no ninth column";
+    EXPECT_NE(column(vertical, 3) + column(vertical, 4) + column(vertical, 5), std::string(48, '.'));
+    EXPECT_EQ(cell_pixels(d, 6, 1, 0x0D), std::vector<std::string>(16, "#########")) << "█ (DB) fills its cell";
+    EXPECT_EQ(column(cell_pixels(d, 7, 1, 0x71), 8), std::string(16, '.')) << "a letter has no ninth column";
+    const auto g = cell_pixels(d, 5, 1, 0x3A);
+    EXPECT_NE(g[12] + g[13] + g[14], std::string(27, '.')) << "the tail of g";
+
+    // The underline cursor in the cell's foreground, scan lines 13 and 14.
+    const auto cursor = cell_pixels(d, 10, 3, 0x07);
+    for (int line = 0; line < 16; ++line)
+        EXPECT_EQ(cursor[static_cast<std::size_t>(line)], line == 13 || line == 14 ? "#########" : ".........") << line;
+}
+
+TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
+    kav::CellGrid cells{};
+    cells.fill({' ', 0x07});
+    cell_of(cells, 1, 1) = {'X', 0x9E};  // blinking yellow on blue
+    cell_of(cells, 2, 1) = {'X', 0x1E};  // the same, steady
+    struct Case {
+        kav::reel::BlinkPhase phase;
+        bool text, cursor;
+    };
+    constexpr std::array<Case, 3> cases = {{{{true, true}, true, true}, {{false, true}, false, true}, {{true, false}, true, false}}};
+    for (const Case& c : cases) {
+        const Decoded d = decode_png(kav::reel::png_file(kav::reel::vga_picture(cells, 5, 5, c.phase)));
+        const std::vector<std::string> blank(16, ".........");
+        EXPECT_EQ(cell_pixels(d, 1, 1, 0x9E) == blank, !c.text);
+        EXPECT_EQ(cell_pixels(d, 2, 1, 0x1E), glyph_pixels('X'));
+        EXPECT_EQ(cell_pixels(d, 5, 5, 0x07)[13] == "#########", c.cursor);
+    }
+}
+
+TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
+    const std::vector<kav::reel::Hold> holds = kav::reel::play_manual_pass();
+    for (const std::size_t k : {std::size_t{0}, holds.size() / 3, holds.size() - 1}) {
+        const kav::reel::Hold& h = holds[k];
+        const Decoded d = decode_png(kav::reel::png_file(kav::reel::vga_picture(h.cells, h.cursor_x, h.cursor_y)));
+        ASSERT_EQ(d.width, 720u);
+        for (int y = 1; y <= 25; ++y) {
+            for (int x = 1; x <= 80; ++x) {
+                if (x == h.cursor_x && y == h.cursor_y) continue;
+                const kav::Cell& c = h.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
+                ASSERT_TRUE(kav::reel::vga_has_glyph(c.ch)) << "hold " << h.number << " shows a code the font lacks";
+                // By colour, since a cell's foreground may equal its background.
+                const std::vector<std::string> glyph = glyph_pixels(c.ch);
+                for (int line = 0; line < 16; ++line) {
+                    for (int col = 0; col < 9; ++col) {
+                        const bool ink = glyph[static_cast<std::size_t>(line)][static_cast<std::size_t>(col)] == '#';
+                        ASSERT_EQ(d.at((x - 1) * 9 + col, (y - 1) * 16 + line),
+                                  vga_rgb[ink ? c.attr & 15 : (c.attr >> 4) & 7])
+                            << "hold " << h.number << " cell " << x << "," << y << " pixel " << col << "," << line;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ReelVideo, PicturesOnlyWhereTheScreenOrItsBlinkingChanges) {
+    kav::reel::TimedScreen steady{0, {}, 0, 0};  // no cursor, nothing blinks
+    kav::reel::TimedScreen cursor{1000, {}, 3, 3};
+    kav::reel::TimedScreen blinking{1500, {}, 0, 0};
+    blinking.cells[0] = {'X', 0x8F};
+    const auto steps = kav::reel::video_steps({steady, cursor, blinking}, 2000);
+    // The VGA's 70 Hz: the cursor changes every 8 frames (114 ms), blinking
+    // text every 16 (228 ms), counted from the pass's start.
+    struct Want {
+        kav::Millis time;
+        std::size_t screen;
+        bool text, cursor;
+    };
+    const std::vector<Want> want = {
+        {0, 0, true, true},    {1000, 1, true, true},  {1027, 1, true, false}, {1141, 1, true, true},
+        {1256, 1, true, false}, {1370, 1, true, true}, {1484, 1, true, false}, {1500, 2, true, true},
+        {1598, 2, false, true}, {1826, 2, true, true},
+    };
+    ASSERT_EQ(steps.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(steps[i].time, want[i].time) << i;
+        EXPECT_EQ(steps[i].screen, want[i].screen) << i;
+        EXPECT_EQ(steps[i].phase.text, want[i].text) << i;
+        EXPECT_EQ(steps[i].phase.cursor, want[i].cursor) << i;
+    }
+    EXPECT_EQ(kav::reel::video_format_of("demo.webm"), kav::reel::VideoFormat::webm);
+    EXPECT_EQ(kav::reel::video_format_of("a/demo.gif"), kav::reel::VideoFormat::gif);
+    EXPECT_EQ(kav::reel::video_format_of("demo.mp4"), kav::reel::VideoFormat::mp4);
+    EXPECT_FALSE(kav::reel::video_format_of("demo.avi"));
 }
 
 }  // namespace

@@ -1,23 +1,29 @@
-// The player page and the contact sheet in headless Chromium, as a visitor
-// would open them: no console errors; the player reaches a later hold in
-// rolling play and stops at the holds when asked to; the sheet shows cells
-// in the VGA colours. The expected screens come from kavframes, the demo's
-// own frame dump, not from the pages under test.
+// The player page, a still and the contact sheet in headless Chromium, as a
+// visitor would open them: no console errors; the player reaches a later
+// hold in rolling play, steps from hold to hold as the manual mode does, and
+// names the hold on screen after any way of moving; a #hold-N address opens
+// at hold N; the page's and the still's own font draws unbroken lines and
+// whole descenders whatever fonts the system has; the sheet shows cells in
+// the VGA colours. The expected screens come from kavframes, the demo's own
+// frame dump, not from the pages under test.
 //
 // node reel.test.cjs --chromium PATH --page PLAYER.html --sheet SHEET.html --frames FRAMES.jsonl
+//                    --kavreel PATH (which makes the still)
 "use strict";
 
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
+const { execFileSync } = require("node:child_process");
+const os = require("node:os");
 const { chromium } = require("playwright-core");
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
-for (const name of ["chromium", "page", "sheet", "frames"]) {
+for (const name of ["chromium", "page", "sheet", "frames", "kavreel"]) {
     if (!args[name]) {
-        console.error(`usage: node ${path.basename(__filename)} --chromium PATH --page FILE --sheet FILE --frames FILE`);
+        console.error(`usage: node ${path.basename(__filename)} --chromium PATH --page FILE --sheet FILE --frames FILE --kavreel PATH`);
         process.exit(2);
     }
 }
@@ -60,18 +66,50 @@ async function playerText(page) {
         lines.map((l) => l.textContent.replace(/\u00a0/g, " ").trimEnd()).join("\n"));
 }
 
-async function checkPlayer(context) {
+// The recording's holds: when each screen is complete, when the animation
+// after it starts (its first output after the hold), and its label.
+async function recordingHolds(page) {
+    return page.evaluate(() => {
+        const events = document.getElementById("recording").textContent.split("\n")
+            .filter((l) => l.startsWith("[")).map(JSON.parse);
+        const out = [];
+        events.forEach(([time, code, data], i) => {
+            if (code !== "m") return;
+            const next = events.slice(i + 1).find((e) => e[1] === "o" || e[1] === "m");
+            out.push({ time, ends: next ? next[0] : time, label: data });
+        });
+        return out;
+    });
+}
+
+async function openPlayer(context, hash = "") {
     const page = await context.newPage();
     const errors = watchErrors(page);
-    await page.goto(pathToFileURL(path.resolve(args.page)).href);
+    await page.goto(pathToFileURL(path.resolve(args.page)).href + hash);
     await page.waitForFunction(() => window.kavreel && window.kavreel.player && window.kavreel.player.getDuration());
+    return { page, errors };
+}
 
-    const markers = await page.evaluate(() =>
-        document.getElementById("recording").textContent.split("\n")
-            .filter((l) => l.startsWith("[")).map(JSON.parse).filter((e) => e[1] === "m").map((e) => e[0]));
-    assert.equal(markers.length, holds.length, "one marker a hold");
+// The hold whose screen shows at time t, by the recording's markers.
+const holdAt = (marks, t) => {
+    let k = 0;
+    while (k + 1 < marks.length && marks[k + 1].time <= t + 0.0005) ++k;
+    return k;
+};
+
+async function checkPlayer(context) {
+    const { page, errors } = await openPlayer(context);
+    const marks = await recordingHolds(page);
+    assert.equal(marks.length, holds.length, "one marker a hold");
+    const markers = marks.map((m) => m.time);
     const time = () => page.evaluate(() => window.kavreel.player.getCurrentTime());
     const seek = (t) => page.evaluate((at) => window.kavreel.player.seek(at), t);
+    const label = () => page.textContent("#status");
+
+    await step("the page opens on the first hold's screen, labelled", async () => {
+        assert.match(await label(), new RegExp(`^hold 1 of ${holds.length}: ${escape(marks[0].label)}`));
+        assert.equal(await playerText(page), screenText(holds[0]));
+    });
 
     await step("rolling play goes through a later hold without stopping and shows it", async () => {
         const k = holds.findIndex((h, i) => i > holds.length / 3 && h.value >= 3);
@@ -83,32 +121,109 @@ async function checkPlayer(context) {
         await page.evaluate(() => window.kavreel.player.pause());
         assert.ok(await time() < markers[k] + holds[k].value, "paused within the hold");
         assert.equal(await playerText(page), screenText(holds[k]));
-        assert.match(await page.textContent("#status"), new RegExp(`^hold ${k + 1} of ${holds.length}:`));
+        assert.match(await label(), new RegExp(`^hold ${k + 1} of ${holds.length}: ${escape(marks[k].label)}`));
     });
 
-    await step("stepping play stops at each hold it reaches and goes on with next hold", async () => {
-        await page.check("input[value=stepping]");
-        await page.waitForFunction(() => window.kavreel.stepping && !document.getElementById("next").disabled);
-        // Two holds close together, late in the pass, so the wait between them stays short.
-        let k = holds.length - 2;
-        while (k > 0 && markers[k + 1] - markers[k] > 4) --k;
-        await seek(markers[k] - 0.5);
-        for (const target of [k, k + 1]) {
-            await page.click("#next");
+    await page.check("input[value=stepping]");
+    await page.waitForFunction(() => window.kavreel.stepping);
+
+    // As kavtor -m: the next hold's screen comes once the animation to it has
+    // played, however long the hold it leaves; so does Space, and → .
+    const animation = (k) => markers[k + 1] - marks[k].ends;
+    const nextCases = [
+        { what: "a 9 s hold", k: holds.findIndex((h, i) => h.value === 9 && i + 1 < holds.length), press: "#next" },
+        { what: "a 1 s hold", k: holds.findIndex((h, i) => h.value === 1 && i + 1 < holds.length), press: "Space" },
+        { what: "a hold before a 7 s animation", k: markers.findIndex((m, i) => i + 1 < markers.length && animation(i) >= 7),
+            press: "ArrowRight" },
+    ];
+    for (const c of nextCases) {
+        await step(`next from ${c.what} (hold ${c.k + 1}, by ${c.press}) shows hold ${c.k + 2} in time`, async () => {
+            assert.ok(c.k >= 0, `no ${c.what} in the pass`);
+            await seek(markers[c.k]);
             await page.waitForFunction((n) => document.getElementById("status").textContent.startsWith(`hold ${n} of`),
-                target + 1, { timeout: 15000 });
+                c.k + 1);
+            if (!c.press.startsWith("#")) await page.focus(".ap-wrapper");
+            const started = Date.now();
+            if (c.press.startsWith("#")) await page.click(c.press);
+            else await page.keyboard.press(c.press);
+            const limit = animation(c.k) * 1000 + 300;
+            const want = screenText(holds[c.k + 1]);
+            await page.waitForFunction(
+                (text) => [...document.querySelectorAll(".ap-term .ap-line")]
+                    .map((l) => l.textContent.replace(/\u00a0/g, " ").trimEnd()).join("\n") === text,
+                want, { timeout: limit + 2000, polling: 20 });
+            const took = Date.now() - started;
+            assert.ok(took <= limit, `hold ${c.k + 2} came after ${took} ms, the animation lasts ${limit - 300} ms`);
             await page.waitForFunction(() => !window.kavreel.playing);
             const stoppedAt = await time();
-            assert.ok(Math.abs(stoppedAt - markers[target]) < 0.05, `stopped at ${stoppedAt}, hold at ${markers[target]}`);
-            await page.waitForTimeout(700);
+            assert.ok(Math.abs(stoppedAt - markers[c.k + 1]) < 0.05, `stopped at ${stoppedAt}, hold at ${markers[c.k + 1]}`);
+            await page.waitForTimeout(500);
             assert.equal(await time(), stoppedAt, "stays at the hold");
-            assert.equal(await playerText(page), screenText(holds[target]));
-        }
+            assert.match(await label(), new RegExp(`^hold ${c.k + 2} of`));
+        });
+    }
+
+    await step("previous goes back one hold", async () => {
+        const k = 40;
+        await seek(markers[k] + 0.2);
+        await page.click("#previous");
+        await page.waitForFunction((t) => Math.abs(window.kavreel.player.getCurrentTime() - t) < 0.01, markers[k - 1]);
+        assert.equal(await playerText(page), screenText(holds[k - 1]));
     });
+
+    // However the time moves, the line under the player names the hold that
+    // contains it.
+    const labelCases = [
+        { what: "a seek into a hold", act: () => seek(markers[60] + 0.4) },
+        { what: "a seek between holds", act: () => seek((marks[80].ends + markers[81]) / 2) },
+        { what: "the player's ]", act: async () => { await page.focus(".ap-wrapper"); await page.keyboard.press("]"); } },
+        { what: "the player's [", act: async () => { await page.focus(".ap-wrapper"); await page.keyboard.press("["); } },
+        { what: "a click on the progress bar", act: async () => {
+            const bar = await page.locator(".ap-progressbar .ap-bar").boundingBox();
+            await page.mouse.click(bar.x + bar.width * 0.37, bar.y + bar.height / 2);
+        } },
+        { what: "play to the end", act: async () => {
+            await seek(markers[markers.length - 1] + 0.1);
+            await page.evaluate(() => window.kavreel.player.play());
+            await page.waitForFunction(() => !window.kavreel.playing &&
+                window.kavreel.player.getCurrentTime() > window.kavreel.player.getDuration() - 0.5, null,
+                { timeout: 15000 });
+        } },
+    ];
+    await seek(markers[20]);
+    for (const c of labelCases) {
+        await step(`after ${c.what} the label names the hold at the current time`, async () => {
+            const before = await time();
+            await c.act();
+            await page.waitForTimeout(300);
+            const t = await time();
+            const k = holdAt(marks, t);
+            assert.ok(c.what.startsWith("a seek") || t !== before, `${c.what} did not move the time from ${before}`);
+            assert.equal(await label(), `hold ${k + 1} of ${holds.length}: ${marks[k].label}` +
+                " (next hold, Space or \u2192 goes on)", `at ${t}`);
+        });
+    }
 
     assert.deepEqual(errors, [], "console errors on the player page");
     await page.close();
+
+    await step("a #hold-N address opens the page at hold N", async () => {
+        const n = 41;
+        const opened = await openPlayer(context, `#hold-${n}`);
+        await opened.page.waitForFunction((t) => Math.abs(window.kavreel.player.getCurrentTime() - t) < 0.01,
+            markers[n - 1]);
+        assert.equal(await playerText(opened.page), screenText(holds[n - 1]));
+        assert.match(await opened.page.textContent("#status"), new RegExp(`^hold ${n} of`));
+        const link = await opened.page.getAttribute(`#chapters li:nth-child(${n}) a`, "href");
+        assert.equal(link, `#hold-${n}`);
+        assert.equal(await opened.page.textContent(`#chapters li:nth-child(${n}) a`), marks[n - 1].label);
+        assert.deepEqual(opened.errors, [], "console errors on the player page");
+        await opened.page.close();
+    });
+    return marks.map((m) => m.label);
 }
+
+const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
 // Blank, steady cells whose background differs from their blank left
 // neighbour's, one a colour, so the sample shows both the colour and that
@@ -146,15 +261,126 @@ async function pixelsOf(context, png, points) {
     }, { data: png.toString("base64"), points }).finally(() => page.close());
 }
 
-async function checkSheet(context) {
+// A hold with a column of at least six '│' one above the other and a 'g',
+// both steady: where a seam between rows or a clipped descender would show.
+function fontHold() {
+    for (let k = 0; k < holds.length; ++k) {
+        const h = holds[k];
+        let column = null;
+        for (let x = 1; x <= 80 && !column; ++x) {
+            for (let y = 1; y + 5 <= 25 && !column; ++y) {
+                let n = 0;
+                while (y + n <= 25 && glyphAt(h, x, y + n) === "\u2502" && !(attrAt(h, x, y + n) & 0x80)) ++n;
+                if (n >= 6) column = { x, y, rows: n };
+            }
+        }
+        let g = null;
+        for (let y = 1; y <= 25 && !g; ++y)
+            for (let x = 1; x <= 80 && !g; ++x)
+                if (glyphAt(h, x, y) === "g" && !(attrAt(h, x, y) & 0x80)) g = { x, y };
+        if (column && g) return { k, column, g };
+    }
+    return null;
+}
+
+const brightness = ([r, g, b]) => r + g + b;
+
+// On a picture of the 80 x 25 screen in box: the '│' column's stroke (the
+// glyph's pixels 3 and 4 of 9) is as bright all the way down as the VGA
+// colour of its cells, and the 'g' has foreground pixels in its tail (scan
+// lines 12-14 of 16).
+async function checkGlyphs(context, png, box, hold, where) {
+    const cw = box.width / 80;
+    const ch = box.height / 25;
+    const { column, g } = hold.font;
+    const x = Math.floor((column.x - 1) * cw + 4 * cw / 9);
+    const points = [];
+    for (let y = Math.ceil((column.y - 1) * ch); y < Math.floor((column.y - 1 + column.rows) * ch); ++y) points.push([x, y]);
+    const tail = [];
+    for (let y = Math.ceil((g.y - 1) * ch + 12 * ch / 16); y < Math.floor((g.y - 1) * ch + 15 * ch / 16); ++y)
+        for (let px = Math.ceil((g.x - 1) * cw); px < Math.floor(g.x * cw); ++px) tail.push([px, y]);
+    const got = await pixelsOf(context, png, [...points, ...tail]);
+    const stroke = vga[attrAt(hold.frame, column.x, column.y) & 15];
+    const darkest = Math.min(...got.slice(0, points.length).map(brightness));
+    assert.ok(darkest >= 0.9 * brightness(stroke),
+        `${where}: the '│' column at (${column.x},${column.y}) dips to ${darkest}, its colour is ${stroke}`);
+    const ink = vga[attrAt(hold.frame, g.x, g.y) & 15];
+    assert.ok(got.slice(points.length).some((p) => p.every((v, i) => Math.abs(v - ink[i]) < 48)),
+        `${where}: the 'g' at (${g.x},${g.y}) has no tail`);
+}
+
+// Fontconfig restricted to one family's files: the page's own font is all
+// that should matter.
+function fontconfigFor(files) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kavreel-fonts-"));
+    for (const f of files) fs.symlinkSync(f, path.join(dir, path.basename(f)));
+    fs.writeFileSync(path.join(dir, "fonts.conf"), `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>${dir}</dir><cachedir>${dir}/cache</cachedir></fontconfig>
+`);
+    return { conf: path.join(dir, "fonts.conf"), dir };
+}
+
+const systemFonts = [
+    { family: "DejaVu Sans Mono", files: ["/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"] },
+    { family: "Liberation Mono", files: ["/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"] },
+    { family: "Noto Sans Mono", files: ["/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf"] },
+];
+
+async function checkFonts() {
+    const found = fontHold();
+    assert.ok(found, "no hold with a '│' column and a 'g'");
+    const hold = { frame: holds[found.k], font: found };
+    const still = path.join(os.tmpdir(), `kavreel-still-${process.pid}.svg`);
+    execFileSync(args.kavreel, ["svg", "--hold", String(found.k + 1), "-o", still]);
+    try {
+        for (const font of systemFonts) {
+            if (!font.files.every((f) => fs.existsSync(f))) {
+                console.log(`  ${font.family} is not installed: not checked`);
+                continue;
+            }
+            const fc = fontconfigFor(font.files);
+            const browser = await launch({ ...process.env, FONTCONFIG_FILE: fc.conf });
+            try {
+                const context = await browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: 1 });
+                await step(`with only ${font.family} installed the page draws hold ${found.k + 1}'s lines and descenders whole`,
+                    async () => {
+                        const { page, errors } = await openPlayer(context, `#hold-${found.k + 1}`);
+                        await page.waitForFunction((t) => Math.abs(window.kavreel.player.getCurrentTime() - t) < 0.01,
+                            found.k === 0 ? 0.001 : (await recordingHolds(page))[found.k].time);
+                        await page.waitForTimeout(100);  // the page puts the player on whole pixels
+                        const box = await page.locator(".ap-term-text").boundingBox();
+                        await checkGlyphs(context, await page.screenshot({ clip: box }), box, hold, "page");
+                        assert.deepEqual(errors, [], "console errors on the player page");
+                        await page.close();
+                    });
+                await step(`with only ${font.family} installed the still does too`, async () => {
+                    const page = await context.newPage();
+                    await page.goto(pathToFileURL(still).href);
+                    const svg = page.locator("svg");
+                    await checkGlyphs(context, await svg.screenshot({ animations: "disabled" }), await svg.boundingBox(),
+                        hold, "still");
+                    await page.close();
+                });
+            } finally {
+                await browser.close();
+                fs.rmSync(fc.dir, { recursive: true, force: true });
+            }
+        }
+    } finally {
+        fs.rmSync(still, { force: true });
+    }
+}
+
+async function checkSheet(context, labels) {
     const page = await context.newPage();
     const errors = watchErrors(page);
     await page.goto(pathToFileURL(path.resolve(args.sheet)).href);
 
-    await step("the sheet shows every hold with its number, seconds and routine", async () => {
+    await step("the sheet shows every hold with its number, seconds and the recording's label", async () => {
         const captions = await page.$$eval("figure figcaption", (els) => els.map((e) => e.textContent));
         assert.equal(captions.length, holds.length);
-        captions.forEach((c, i) => assert.match(c, new RegExp(`^${i + 1} · ${holds[i].value} s · [a-z_]+$`)));
+        captions.forEach((c, i) => assert.equal(c, `${i + 1} · ${holds[i].value} s · ${labels[i]}`));
     });
 
     await step("sampled cells on a screenshot have the VGA colours of their frames", async () => {
@@ -192,19 +418,25 @@ async function checkSheet(context) {
     await page.close();
 }
 
-(async () => {
-    const browser = await chromium.launch({
+function launch(env) {
+    return chromium.launch({
         executablePath: args.chromium,
         args: chromiumFlags,
         chromiumSandbox: !(process.getuid && process.getuid() === 0),
+        env,
     });
+}
+
+(async () => {
+    const browser = await launch(process.env);
     try {
         const context = await browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: 1 });
-        await checkPlayer(context);
-        await checkSheet(context);
+        const labels = await checkPlayer(context);
+        await checkSheet(context, labels);
     } finally {
         await browser.close();
     }
+    await checkFonts();
 })().catch((err) => {
     console.error(`FAIL: ${err.stack || err}`);
     process.exit(1);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The player page and the contact sheet in headless Chromium (Debian's; no
+# The player page, a still and the contact sheet in headless Chromium (Debian's; no
 # browser is downloaded): builds the player page, installs the pinned
 # browser driver into the build directory and runs tests/browser/reel.test.cjs.
 # Skipped where chromium or node is not on PATH.
@@ -33,4 +33,4 @@ cp "$KAV_SOURCE/tests/browser/package.json" "$KAV_SOURCE/tests/browser/package-l
 
 NODE_PATH="$driver/node_modules" node "$KAV_SOURCE/tests/browser/reel.test.cjs" \
     --chromium "$CHROMIUM" --page "$KAV_BUILD/kavreel-player.html" \
-    --sheet "$work/sheet.html" --frames "$work/frames.jsonl" || fail "browser checks"
+    --sheet "$work/sheet.html" --frames "$work/frames.jsonl" --kavreel "$KAV_BUILD/kavreel" || fail "browser checks"

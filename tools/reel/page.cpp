@@ -123,6 +123,13 @@ std::optional<std::string> player_page(const PageParts& parts, std::string& why)
         }
     }
     std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.at < b.at; });
+    for (std::size_t k = 1; k < slots.size(); ++k) {
+        if (slots[k].at < slots[k - 1].at + slots[k - 1].name.size()) {
+            why = "the page template's " + std::string(slots[k - 1].name) + " and " + std::string(slots[k].name) +
+                  " overlap";
+            return std::nullopt;
+        }
+    }
     std::string out;
     std::size_t from = 0;
     for (const Slot& s : slots) {

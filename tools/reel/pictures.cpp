@@ -8,23 +8,24 @@ namespace kav::reel {
 
 namespace {
 
-// A VGA text cell is 9 x 16 pixels; the picture keeps those units.
-constexpr int cell_width = 9;
-constexpr int cell_height = 16;
-constexpr int font_size = 14;
-// A box-drawing glyph of that size reaches from the cell's top to its bottom.
-constexpr int baseline = 13;
-// The VGA cursor: the cell's two bottom scan lines.
-constexpr int cursor_top = 14;
+// A VGA text cell is 9 x 16 pixels; the picture keeps those units. The
+// font in the file is the VGA's own glyphs, 16 units an em, its baseline 12
+// units down, every glyph 9 units wide with the line graphics reaching the
+// cell's edges, so the text needs no stretching and rows meet without seams.
+constexpr int cell_width = vga_cell_width;
+constexpr int cell_height = vga_cell_height;
+constexpr int font_size = 16;
+constexpr int baseline = 12;
+// The VGA cursor: the cell's scan lines 13 and 14.
+constexpr int cursor_top = 13;
 constexpr int cursor_height = 2;
 
-constexpr std::string_view font_family = "'DejaVu Sans Mono', 'Liberation Mono', Consolas, Menlo, monospace";
-
-// Blinking text loses its foreground half the time, the cursor blinks twice
-// as fast; a viewer who asks for less motion gets neither.
+// Blinking text loses its foreground half the time, at the VGA's rate (32
+// of its 70 Hz frames a period), the cursor twice as fast; a viewer who asks
+// for less motion gets neither.
 constexpr std::string_view blink_style =
-    ".kav-blink{animation:kav-blink 0.94s step-end infinite}"
-    ".kav-cursor{animation:kav-blink 0.47s step-end infinite}"
+    ".kav-blink{animation:kav-blink 0.457s step-end infinite}"
+    ".kav-cursor{animation:kav-blink 0.228s step-end infinite}"
     "@keyframes kav-blink{50%{opacity:0}}"
     "@media (prefers-reduced-motion:reduce){.kav-blink,.kav-cursor{animation:none}}";
 
@@ -77,8 +78,7 @@ void append_backgrounds(std::string& out, const CellGrid& cells, int y) {
     }
 }
 
-// Row y's glyphs, one text a run of non-blank cells in one foreground; each
-// run is stretched to its cells so the columns stay exact in any font.
+// Row y's glyphs, one text a run of non-blank cells in one foreground.
 void append_glyphs(std::string& out, const CellGrid& cells, int y) {
     for (int x = 1; x <= screen_width;) {
         const Cell& first = cell_at(cells, x, y);
@@ -98,8 +98,7 @@ void append_glyphs(std::string& out, const CellGrid& cells, int y) {
         out += "<text";
         if (blinks(first.attr)) out += " class=\"kav-blink\"";
         out += " x=\"" + std::to_string((x - 1) * cell_width) + "\" y=\"" +
-               std::to_string((y - 1) * cell_height + baseline) + "\" textLength=\"" +
-               std::to_string((end - x + 1) * cell_width) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
+               std::to_string((y - 1) * cell_height + baseline) + "\" fill=\"" +
                colour_hex(fg_of(first.attr)) + "\">" + markup_text(glyphs) + "</text>";
         x = end + 1;
     }
@@ -107,10 +106,14 @@ void append_glyphs(std::string& out, const CellGrid& cells, int y) {
 
 }  // namespace
 
-std::string colour_hex(int colour) {
+std::uint32_t colour_rgb(int colour) {
     static const std::array<std::uint32_t, 16> palette = read_palette();
+    return palette[static_cast<std::size_t>(colour & 15)];
+}
+
+std::string colour_hex(int colour) {
     static constexpr std::string_view digits = "0123456789abcdef";
-    const std::uint32_t rgb = palette[static_cast<std::size_t>(colour & 15)];
+    const std::uint32_t rgb = colour_rgb(colour);
     std::string s = "#";
     for (int shift = 20; shift >= 0; shift -= 4) s += digits[(rgb >> shift) & 0xF];
     return s;
@@ -123,8 +126,9 @@ std::string screen_svg(const CellGrid& cells, int cursor_x, int cursor_y, bool s
     if (standalone) out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(width) + " " +
            std::to_string(height) + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-           "\" font-family=\"" + std::string(font_family) + "\" font-size=\"" + std::to_string(font_size) + "\">\n";
-    if (standalone) out += "<style>" + std::string(blink_style) + "</style>\n";
+           "\" font-family=\"'" + std::string(vga_font_family) + "'\" font-size=\"" + std::to_string(font_size) +
+           "\" xml:space=\"preserve\">\n";
+    if (standalone) out += "<style>" + font_face_css() + std::string(blink_style) + "</style>\n";
     out += "<g shape-rendering=\"crispEdges\">\n";
     for (int y = 1; y <= screen_height; ++y) {
         append_backgrounds(out, cells, y);
@@ -148,16 +152,16 @@ std::string contact_sheet(const std::vector<Hold>& holds) {
         "<title>kavtor: every hold of one pass</title>\n<style>\n"
         "body{margin:16px;background:#1c1c1c;color:#ddd;font:14px/1.4 sans-serif}\n"
         "h1{font-size:20px;font-weight:normal}\n"
-        "main{display:grid;grid-template-columns:repeat(auto-fill,minmax(360px,1fr));gap:20px 16px}\n"
-        "figure{margin:0}\nfigure svg{display:block;width:100%;height:auto}\n"
+        "main{display:grid;grid-template-columns:repeat(auto-fill,720px);gap:20px 16px}\n"
+        "figure{margin:0}\nfigure svg{display:block}\n"
         "figcaption{margin-top:4px;font-family:monospace}\n.hold{font-weight:bold}\n" +
-        std::string(blink_style) + "\n</style>\n</head>\n<body>\n<h1>kavtor: every hold of one pass (" +
+        font_face_css() + "\n" + std::string(blink_style) + "\n</style>\n</head>\n<body>\n<h1>kavtor: every hold of one pass (" +
         std::to_string(holds.size()) + " holds; seconds as a rolling pass holds them)</h1>\n<main>\n";
     for (const Hold& h : holds) {
         const std::string n = std::to_string(h.number);
         out += "<figure id=\"hold-" + n + "\">\n" + screen_svg(h.cells, h.cursor_x, h.cursor_y, false) +
                "<figcaption><span class=\"hold\">" + n + "</span> · <span class=\"seconds\">" +
-               std::to_string(h.seconds) + " s</span> · <span class=\"routine\">" + markup_text(h.routine) +
+               std::to_string(h.seconds) + " s</span> · <span class=\"label\">" + markup_text(h.label) +
                "</span></figcaption>\n</figure>\n";
     }
     out += "</main>\n</body>\n</html>\n";

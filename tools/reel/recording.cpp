@@ -55,6 +55,23 @@ std::string env_json(ColourMode mode) {
     return R"({"TERM": "xterm-256color", "COLORTERM": "truecolor"})";
 }
 
+// The title names the parts of the pass in order, as the markers' labels do.
+std::string title_of(const std::vector<CastEvent>& events) {
+    std::string title(recording_title);
+    std::string parts;
+    std::string_view last;
+    for (const CastEvent& e : events) {
+        if (e.code != 'm') continue;
+        const std::string_view label = e.data;
+        const std::size_t dot = label.find(" · ");
+        if (dot == std::string_view::npos || label.substr(0, dot) == last) continue;
+        last = label.substr(0, dot);
+        parts += parts.empty() ? "" : ", ";
+        parts += last;
+    }
+    return parts.empty() ? title : title + ": " + parts;
+}
+
 }  // namespace
 
 std::vector<Hold> play_manual_pass() {
@@ -69,35 +86,47 @@ std::vector<Hold> play_manual_pass() {
         if (e.status != 0) throw std::runtime_error("the manual pass did not end normally");
     }
     std::vector<Hold> holds;
-    for (const Frame* f : host.holds())
-        holds.push_back({f->hold_index, f->time, f->reason.value, std::string(routine_name(f->reason.site)), f->cells,
-                         f->cursor_x, f->cursor_y});
+    std::vector<std::string> routines;
+    for (const Frame* f : host.holds()) {
+        routines.emplace_back(routine_name(f->reason.site));
+        holds.push_back({f->hold_index, f->time, f->reason.value, routines.back(), {}, f->cells, f->cursor_x,
+                         f->cursor_y});
+    }
+    const std::vector<std::string> labels = hold_labels(routines);
+    for (std::size_t k = 0; k < holds.size(); ++k) holds[k].label = labels[k];
     return holds;
 }
 
-CastRecorder::CastRecorder(ColourMode mode) : renderer_(mode), pending_(renderer_.take_screen()) {}
+CastRecorder::CastRecorder(ColourMode mode, std::vector<std::string> labels)
+    : caps_{.colours = mode}, labels_(std::move(labels)), renderer_(caps_), pending_(renderer_.take_screen()) {}
 
 void CastRecorder::add(const Frame& frame) {
     std::string bytes = std::exchange(pending_, {}) + renderer_.render(frame.cells, frame.cursor_x, frame.cursor_y);
     if (frame.reason.kind == PresentKind::bell) bytes += '\a';
     if (!bytes.empty()) events_.push_back({frame.time, 'o', std::move(bytes)});
-    if (frame.reason.kind == PresentKind::hold)
-        events_.push_back({frame.time, 'm', std::string(routine_name(frame.reason.site))});
+    if (frame.reason.kind == PresentKind::hold) {
+        const auto k = static_cast<std::size_t>(frame.hold_index - 1);
+        events_.push_back({frame.time, 'm',
+                           k < labels_.size() ? labels_[k] : std::string(routine_name(frame.reason.site))});
+    }
 }
 
-void CastRecorder::end(Millis time) { events_.push_back({time, 'o', {}}); }
+void CastRecorder::end(Millis time) { events_.push_back({time, 'o', restore_sequence(caps_)}); }
 
-std::vector<CastEvent> record_rolling_pass(ColourMode mode) {
+std::vector<CastEvent> record_rolling_pass(ColourMode mode, const std::function<void(const Frame&)>& frame) {
     // A rolling pass has the holds of a manual one; only their length differs.
-    const int holds_per_pass = static_cast<int>(play_manual_pass().size());
+    std::vector<std::string> labels;
+    for (const Hold& h : play_manual_pass()) labels.push_back(h.label);
+    const int holds_per_pass = static_cast<int>(labels.size());
 
     HeadlessHost host;
     host.log_holds_only = true;  // the frames are taken as they come, not kept
-    CastRecorder recorder(mode);
+    CastRecorder recorder(mode, std::move(labels));
     host.on_frame = [&](const Frame& f) {
         if (f.hold_index > holds_per_pass || (f.hold_index == holds_per_pass && f.reason.kind != PresentKind::hold))
             throw PassOver{f.time};
         recorder.add(f);
+        if (frame) frame(f);
     };
     console_attach(host);
     try {
@@ -113,7 +142,8 @@ std::vector<CastEvent> record_rolling_pass(ColourMode mode) {
 std::string cast_text(const std::vector<CastEvent>& events, ColourMode mode, std::int64_t unix_time) {
     std::string out =
         R"({"version": 2, "width": )" + std::to_string(screen_width) + R"(, "height": )" +
-        std::to_string(screen_height) + R"(, "timestamp": )" + std::to_string(unix_time) + R"(, "env": )" +
+        std::to_string(screen_height) + R"(, "timestamp": )" + std::to_string(unix_time) + R"(, "title": )" +
+        json_string(title_of(events)) + R"(, "env": )" +
         env_json(mode) + R"(, "theme": {"fg": ")" + colour_hex(default_attr & attr_fg_mask) + R"(", "bg": ")" +
         colour_hex((default_attr & attr_bg_mask) >> 4) + R"(", "palette": ")" + ansi_order_palette() + "\"}}\n";
     for (const CastEvent& e : events) {

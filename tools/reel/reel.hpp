@@ -1,11 +1,12 @@
 // kavreel's pieces: the storyboard played headless and turned into an
-// asciicast recording, SVG pictures of its holds, a contact sheet and a
-// player page. The frames come from the demo itself on the headless host and
+// asciicast recording, SVG and PNG pictures of its holds, contact sheets, a
+// video and a player page. The frames come from the demo itself on the headless host and
 // the recording's bytes from the terminal host's own renderer, so nothing
 // here draws the storyboard a second time.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "console/headless_host.hpp"
 #include "console/host.hpp"
 #include "console/screen.hpp"
+#include "console/capabilities.hpp"
 #include "console/term_output.hpp"
 
 namespace kav::reel {
@@ -24,6 +26,7 @@ struct Hold {
     Millis time = 0;  // virtual clock when the hold began
     int seconds = 0;
     std::string routine;
+    std::string label;  // what a viewer is told the hold shows
     CellGrid cells{};
     int cursor_x = 1;
     int cursor_y = 1;
@@ -31,6 +34,11 @@ struct Hold {
 
 // Every hold of one manual pass (a space at every hold), opening slides included.
 [[nodiscard]] std::vector<Hold> play_manual_pass();
+
+// The label of each hold of a pass, given the routine of each in order: the
+// part of the pass, what the hold shows, and its place in that part, as in
+// "b · Servers available (11/27)". Throws for a routine it has no label for.
+[[nodiscard]] std::vector<std::string> hold_labels(const std::vector<std::string>& routines);
 
 // An asciicast event: 'o' output (the bytes the terminal is sent) or 'm' marker.
 struct CastEvent {
@@ -42,31 +50,42 @@ struct CastEvent {
 // Turns presented frames into events as the terminal host would send them
 // in one colour mode: an output event per presentation that sends anything
 // (the first one starts with what the host sends when it takes the screen;
-// a bell's adds BEL) and, at a hold, a marker named after the routine.
+// a bell's adds BEL) and, at hold k, a marker named labels[k - 1] (the
+// routine's name where there is no such label).
 class CastRecorder {
 public:
-    explicit CastRecorder(ColourMode mode);
+    explicit CastRecorder(ColourMode mode, std::vector<std::string> labels = {});
     void add(const Frame& frame);
-    // An empty output event at `time`, so the recording lasts until then.
+    // What the host sends when it gives the screen back (colours reset,
+    // cursor shown), at `time`, so the recording lasts until then and leaves
+    // the terminal that plays it in its own colours.
     void end(Millis time);
     [[nodiscard]] const std::vector<CastEvent>& events() const { return events_; }
 
 private:
+    TerminalCaps caps_;
+    std::vector<std::string> labels_;
     TermRenderer renderer_;
     std::string pending_;
     std::vector<CastEvent> events_;
 };
 
 // One rolling pass, opening slides included, ended where the next pass
-// would begin, so the last timestamp is the pass's length.
-[[nodiscard]] std::vector<CastEvent> record_rolling_pass(ColourMode mode);
+// would begin, so the last timestamp is the pass's length. The frames go to
+// `frame` too, where it is given.
+[[nodiscard]] std::vector<CastEvent> record_rolling_pass(ColourMode mode,
+                                                         const std::function<void(const Frame&)>& frame = {});
 
-// The asciicast v2 text: header line, then one line per event.
+// The asciicast v2 text: header line, then one line per event. The header's
+// title is recording_title and the parts of the pass the markers name.
+inline constexpr std::string_view recording_title = "kavtor: the demo, one rolling pass";
 [[nodiscard]] std::string cast_text(const std::vector<CastEvent>& events, ColourMode mode, std::int64_t unix_time);
 
 // A PC colour (0-15) as "#rrggbb": the palette the terminal host sends in
 // 24-bit colour.
 [[nodiscard]] std::string colour_hex(int colour);
+// The same as 0xRRGGBB.
+[[nodiscard]] std::uint32_t colour_rgb(int colour);
 
 // An SVG picture of a screen: 9 x 16 units a cell, blinking cells and the
 // cursor animated. standalone adds the XML prolog and the animation's
@@ -74,8 +93,71 @@ private:
 [[nodiscard]] std::string screen_svg(const CellGrid& cells, int cursor_x, int cursor_y, bool standalone);
 
 // One HTML page with every hold of a pass as a picture, its number, seconds
-// and routine.
+// and label.
 [[nodiscard]] std::string contact_sheet(const std::vector<Hold>& holds);
+
+// The VGA text mode's picture: 720 x 400 pixels, 9 x 16 a cell.
+inline constexpr int vga_cell_width = 9;
+inline constexpr int vga_cell_height = 16;
+inline constexpr int vga_width = screen_width * vga_cell_width;
+inline constexpr int vga_height = screen_height * vga_cell_height;
+inline constexpr std::string_view vga_font_family = "kavreel VGA";
+
+// Row `row` (0-15) of a code's glyph as the adapter sends it to the screen:
+// 9 pixels, the leftmost in bit 8; the ninth repeats the eighth for the
+// line-drawing codes C0-DF and is blank for the others.
+[[nodiscard]] std::uint16_t vga_glyph_row(std::uint8_t code, int row);
+// Whether the font has a glyph for the code (else it shows as a blank).
+[[nodiscard]] bool vga_has_glyph(std::uint8_t code);
+// The CSS @font-face that brings the same glyphs as a font in the file.
+[[nodiscard]] std::string font_face_css();
+
+// Whether blinking text and the cursor show: each is on for half its period.
+struct BlinkPhase {
+    bool text = true;
+    bool cursor = true;
+};
+[[nodiscard]] BlinkPhase blink_phase_at(Millis t);
+// The k-th time the cursor (or blinking text) changes, counted from 0, to
+// the millisecond; and how many times it has changed by t.
+[[nodiscard]] Millis blink_change(int k, bool cursor);
+[[nodiscard]] long long blink_changes_by(Millis t, bool cursor);
+
+struct VgaPicture {
+    int width = vga_width;
+    int height = vga_height;
+    std::vector<std::uint8_t> rgb;  // row by row, 3 bytes a pixel
+};
+[[nodiscard]] VgaPicture vga_picture(const CellGrid& cells, int cursor_x, int cursor_y, BlinkPhase phase = {});
+[[nodiscard]] std::string png_file(const VgaPicture& picture);
+
+// Every hold's picture in one PNG, four to a row, each with its number and
+// label under it in the same glyphs.
+[[nodiscard]] VgaPicture png_contact_sheet(const std::vector<Hold>& holds);
+
+// A screen of the rolling pass from its presentation on.
+struct TimedScreen {
+    Millis time = 0;
+    CellGrid cells{};
+    int cursor_x = 0;
+    int cursor_y = 0;
+};
+// One picture of the video from `time` to the next step's: which screen, and
+// what of its blinking shows.
+struct VideoStep {
+    Millis time = 0;
+    std::size_t screen = 0;
+    BlinkPhase phase;
+};
+// The pictures for screens shown until `end`: one where a screen changes
+// and where its cursor or blinking text does, and no more.
+[[nodiscard]] std::vector<VideoStep> video_steps(const std::vector<TimedScreen>& screens, Millis end);
+
+enum class VideoFormat { webm, mp4, gif };
+[[nodiscard]] std::optional<VideoFormat> video_format_of(std::string_view path);
+// Encodes those pictures with the ffmpeg program into out_path. Throws on failure.
+void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoFormat format, const std::string& ffmpeg,
+                 const std::string& out_path);
 
 // The player page: the template with the player's script and style and the
 // recording put in. nullopt and a reason when a part cannot be inlined.
