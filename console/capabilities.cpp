@@ -57,6 +57,26 @@ ColourMode colour_mode(const EnvFacts& env, const TerminfoFacts& terminfo) {
     return ColourMode::ansi16;
 }
 
+bool term_names(std::string_view term, std::string_view name) {
+    return term == name || (term.starts_with(name) && term.size() > name.size() && term[name.size()] == '-');
+}
+
+// The erase and repeat capabilities: the entry's, and what the table of
+// emulators adds for an entry that was read.
+void decide_erase_and_repeat(TerminalCaps& caps, std::string_view term, const TerminfoFacts& terminfo) {
+    caps.bce = terminfo.bce;
+    caps.ech = terminfo.ech;
+    caps.el = terminfo.el;
+    caps.rep = terminfo.rep;
+    if (!terminfo.el) return;
+    for (const EmulatorExtras& row : emulator_extras)
+        if (term_names(term, row.name)) {
+            caps.bce = caps.bce || row.bce;
+            caps.ech = caps.ech || row.ech;
+            caps.rep = caps.rep || row.rep;
+        }
+}
+
 std::string_view env_or_empty(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr ? v : "";
@@ -95,6 +115,7 @@ TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, con
     if (caps.probe_widths)
         for (std::size_t k = 0; k < glyph_group_count; ++k)
             if (widths[k] && *widths[k] != 1) caps.glyphs.lookalikes.set(k);
+    decide_erase_and_repeat(caps, env.term, terminfo);
     return caps;
 }
 

@@ -57,8 +57,30 @@ struct TerminalCaps {
     bool linux_palette = false;
     // Whether to ask the terminal how wide each group's glyph is.
     bool probe_widths = false;
+    // Erasing fills with the current background, and the terminal erases n
+    // characters (ECH), erases to the end of the line (EL) and repeats the
+    // glyph before n times (REP). The renderer erases only with bce.
+    bool bce = false;
+    bool ech = false;
+    bool el = false;
+    bool rep = false;
     friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
 };
+
+// An emulator that does more than its terminfo entries say: TERM is `name` or
+// starts with `name` and a dash, and the entry was read (it has el, as every
+// one of them does). Its row adds bce, ech and rep to what the entry says.
+struct EmulatorExtras {
+    std::string_view name;
+    bool bce;
+    bool ech;
+    bool rep;
+};
+// tmux erases in the current background and repeats with REP, although its
+// entries leave bce, ech and rep out.
+inline constexpr std::array<EmulatorExtras, 1> emulator_extras = {{
+    {"tmux", true, true, true},
+}};
 
 // The environment variables the decision reads, by value.
 struct EnvFacts {
