@@ -64,22 +64,33 @@ struct TerminalCaps {
     bool ech = false;
     bool el = false;
     bool rep = false;
+    // REP repeats a glyph sent as UTF-8 too, not only one sent as one byte.
+    bool rep_utf8 = false;
+    // Erasing may reach the last column (EL, or ECH up to it).
+    bool erase_to_edge = true;
     friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
 };
 
-// An emulator that does more than its terminfo entries say: TERM is `name` or
-// starts with `name` and a dash, and the entry was read (it has el, as every
-// one of them does). Its row adds bce, ech and rep to what the entry says.
-struct EmulatorExtras {
+// An emulator whose erasing and repeating differ from what its terminfo
+// entries say, known by TERM being `name` or starting with `name` and a dash,
+// or, for tmux, by the TMUX variable it sets in its panes whatever TERM says.
+// Only where the entry was read (it has el, as every one of theirs does): its
+// row adds bce, ech and rep, says whether REP repeats a glyph sent as UTF-8,
+// and whether cells erased through the last column are kept as cells.
+struct EmulatorRow {
     std::string_view name;
     bool bce;
     bool ech;
     bool rep;
+    bool rep_utf8;
+    bool erase_to_edge;
 };
 // tmux erases in the current background and repeats with REP, although its
-// entries leave bce, ech and rep out.
-inline constexpr std::array<EmulatorExtras, 1> emulator_extras = {{
-    {"tmux", true, true, true},
+// entries leave bce, ech and rep out; tmux 3.3 repeats nothing after UTF-8,
+// and a line erased through its end shows the background on the screen but
+// loses those cells from what capture-pane and copy mode read.
+inline constexpr std::array<EmulatorRow, 1> emulator_rows = {{
+    {"tmux", true, true, true, false, false},
 }};
 
 // The environment variables the decision reads, by value.
@@ -89,6 +100,8 @@ struct EnvFacts {
     std::string lc_all;
     std::string lc_ctype;
     std::string lang;
+    // TMUX: set by tmux for the programs in its panes.
+    std::string tmux{};
 };
 
 // The columns each group's probe glyph advanced the cursor by, indexed by
