@@ -144,8 +144,8 @@ std::string horizontal_move(int from, int to) {
 // The shortest way up or down a column: relative, or to the row itself (VPA).
 std::string vertical_move(int from, int to) {
     if (from == to) return {};
-    std::string best = csi_count(to, 'd');
-    keep_shorter(best, to > from ? csi_count(to - from, 'B') : csi_count(from - to, 'A'));
+    std::string best = to > from ? csi_count(to - from, 'B') : csi_count(from - to, 'A');
+    keep_shorter(best, csi_count(to, 'd'));
     return best;
 }
 
@@ -413,10 +413,13 @@ int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int
         }
     };
     consider(caps_.rep && count >= 2, Way::repeat, 1 + csi_count(count - 1, 'b').size() + move_on);
-    consider(caps_.bce && caps_.ech, Way::erase_chars, csi_count(count, 'X').size() + stay_on);
+    // The last column is the terminal's too where it is exactly as wide.
+    const bool reaches_edge = cols_ == screen_width && last == screen_width;
+    consider(caps_.bce && caps_.ech && (caps_.erase_to_edge || !reaches_edge), Way::erase_chars,
+             csi_count(count, 'X').size() + stay_on);
     // To the end of the terminal's line: only where that is the screen's.
-    consider(caps_.bce && caps_.el && end > screen_width && cols_ == screen_width, Way::erase_line,
-             std::string_view("\x1b[K").size() + stay_on);
+    consider(caps_.bce && caps_.el && caps_.erase_to_edge && end > screen_width && cols_ == screen_width,
+             Way::erase_line, std::string_view("\x1b[K").size() + stay_on);
 
     set_background(out, attr);
     switch (way) {
@@ -451,8 +454,7 @@ int TermRenderer::put_run(std::string& out, const CellGrid& cells, int x, int y)
     const Cell cell = cells[static_cast<std::size_t>(index_of(x, y))];
     const GlyphOut& g = glyphs_[cell.ch];
     put_cell(out, x, y, cell);
-    // Only a one-byte glyph: some terminals repeat nothing after UTF-8.
-    if (!caps_.rep || g.size != 1) return x + 1;
+    if (!caps_.rep || (g.size != 1 && !caps_.rep_utf8)) return x + 1;
     int last = x;
     for (int end = x + 1; end <= screen_width; ++end) {
         const auto i = static_cast<std::size_t>(index_of(end, y));
@@ -461,7 +463,7 @@ int TermRenderer::put_run(std::string& out, const CellGrid& cells, int x, int y)
     }
     const int count = last - x;
     const std::string repeat = csi_count(count, 'b');
-    if (count < 1 || repeat.size() >= static_cast<std::size_t>(count)) return x + 1;
+    if (count < 1 || repeat.size() >= static_cast<std::size_t>(count) * g.size) return x + 1;
     out += repeat;
     mark_shown(cells, x + 1, last, y);
     if (last < screen_width)

@@ -38,6 +38,10 @@ std::string printable(const std::string& bytes) {
             s += "\\n";
         else if (c == '\b')
             s += "\\b";
+        else if (c == '\x0e')
+            s += "\\SO";
+        else if (c == '\x0f')
+            s += "\\SI";
         else
             s += c;
     }
@@ -102,7 +106,7 @@ TEST(TermRenderer, ShortUnchangedGapIsRewrittenNotSkipped) {
     for (std::size_t k = 0; k < words.size(); ++k)
         if (words[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 3)] = {static_cast<std::uint8_t>(words[k]), 0x1F};
     // One blank costs a byte to write again; five cost more than a move.
-    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\x1b[3Hab cd\x1b[5Cef\x1b[H")));
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\nab cd\x1b[5Cef\x1b[H")));
 
     // Unchanged cells in other colours than the current ones are stepped over.
     CellGrid mixed = blank_grid(0x1F);
@@ -131,6 +135,13 @@ TEST(TermRenderer, ShortCursorMoves) {
         {10, 5, 40, 20, "\x1b[20;40H"},
         {10, 5, 1, 1, "\x1b[H"},
         {10, 5, 1, 20, "\x1b[20H"},
+        // To the row itself (VPA) where that is shorter than counting rows.
+        {10, 20, 10, 3, "\x1b[3d"},
+        // Line feeds, then a column set afresh, as a line feed may or may not
+        // bring a carriage return with it.
+        {10, 5, 1, 7, "\r\n\n"},
+        {10, 5, 30, 6, "\n\x1b[30G"},
+        {70, 5, 5, 6, "\n\x1b[5G"},
     };
     const CellGrid g = blank_grid();
     for (const Case& c : cases) {
@@ -348,43 +359,51 @@ TEST(GlyphSets, EveryGlyphTakesOneColumnWhereTheTerminalNeedsIt) {
 
 TEST(TermRenderer, LineDrawingSetOnlyForFrames) {
     TermRenderer r(caps_for({false, {}}));
-    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J\x1b(B"));
+    // The line-drawing set is G1, designated once with the clear; G0 stays ASCII.
+    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J\x1b)0\x0f"));
     CellGrid g = blank_grid();
     (void)r.render(g, 1, 1);
-    const std::string_view row = "\xDA\xC4\xC4\xBF ok";
+    const std::string_view row = "\xDA\xC4\xC4\xBF OK ok";
     for (std::size_t k = 0; k < row.size(); ++k)
         if (row[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 2)] = {static_cast<std::uint8_t>(row[k]), 0x07};
-    // The blank between frame and text is not rewritten: it is in the other set.
-    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\x1b(0lqqk\x1b[C\x1b(Bok\x1b[H")));
+    // Shifted in for the frame; the blank, capitals and digits show the same
+    // in both sets, so only the small letters shift back.
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\x0elqqk OK \x0fok\x1b[H")));
 
     g[cell_index(1, 3)] = {0xB3, 0x07};
     (void)r.render(g, 2, 3);
     // A message written after the frame is ASCII again.
-    EXPECT_EQ(printable(r.prepare_text(2, 3, 0x07)), printable("\x1b(B"));
+    EXPECT_EQ(printable(r.prepare_text(2, 3, 0x07)), printable("\x0f"));
+    EXPECT_EQ(r.render(g, 2, 3), "");
+    EXPECT_EQ(r.prepare_text(2, 3, 0x07), "");
 }
 
-TEST(TermRenderer, LinuxConsolePaletteWithEveryClear) {
+TEST(TermRenderer, LinuxConsolePaletteOnTakingTheScreenAndAfterALoss) {
     const std::string vga =
         "\x1b]P0000000\x1b]P1aa0000\x1b]P200aa00\x1b]P3aa5500\x1b]P40000aa\x1b]P5aa00aa\x1b]P600aaaa"
         "\x1b]P7aaaaaa\x1b]P8555555\x1b]P9ff5555\x1b]Pa55ff55\x1b]Pbffff55\x1b]Pc5555ff\x1b]Pdff55ff"
         "\x1b]Pe55ffff\x1b]Pfffffff";
     TermRenderer r(caps_for({true, {}}, ColourMode::linux16, true));
-    EXPECT_EQ(printable(r.clear()), printable(vga + "\x1b[0m\x1b[H\x1b[2J"));
+    // The host clears before its width probe and takes the screen after it:
+    // the palette is sent once, with the taking.
+    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J"));
+    EXPECT_EQ(printable(r.take_screen()), printable(vga + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"));
     const CellGrid g = blank_grid();
-    (void)r.render(g, 1, 1);
+    EXPECT_EQ(r.render(g, 1, 1).find("\x1b]"), std::string::npos);
     // Repainting after a resume sets it again: the suspend reset it.
     r.invalidate();
     EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(kav::sync_begin) + vga, 0), 0U);
 
-    EXPECT_EQ(TermRenderer(ColourMode::ansi16).clear().find("\x1b]"), std::string::npos);
+    EXPECT_EQ(TermRenderer(ColourMode::ansi16).take_screen().find("\x1b]"), std::string::npos);
 }
 
 TEST(TermRenderer, RestoreSequencePutsBackWhatTheCapabilitiesChanged) {
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
+    // Not UTF-8: shifted back to G0, and G0 and G1 both ASCII.
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}))),
-              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b[?25h"));
+              printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b[?25h"));
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}, ColourMode::linux16, true))),
-              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b]R\x1b[?25h"));
+              printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b]R\x1b[?25h"));
 }
 
 TEST(TermRenderer, ResizeRepaintsEverything) {
