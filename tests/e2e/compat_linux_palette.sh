@@ -39,7 +39,7 @@ for lang in C.UTF-8 en_US.ISO-8859-1; do
         run_pty "${linux[@]}" -- "$start" "signal:$sig" -- "$KAVTOR"
         expect_set_then_reset "$lang: SIG$sig" "exit signal=$sig"
     done
-    [ "$(report_value g0)" = "ascii cursor shown" ] || fail "$lang: left as $(report_value g0)"
+    [ "$(report_value charset)" = "ascii cursor shown" ] || fail "$lang: left as $(report_value charset)"
 
     # Ctrl+Z: reset while stopped, set again before the screen comes back.
     run_pty "${linux[@]}" -- "$start" 'keys:\x1a' stopped cont "keys:q" -- "$KAVTOR"

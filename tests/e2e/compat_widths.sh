@@ -48,7 +48,7 @@ run_pty TERM=xterm-256color LANG=en_US.ISO-8859-1 -- "text:Open Architecture" "d
 [ "$(report_count query)" = 0 ] || fail "a terminal that is not UTF-8 was probed"
 [ "$(report_value bytes-outside-ascii)" = 0 ] || fail "bytes outside ASCII sent to a terminal that is not UTF-8"
 grep -qF "┌─────" "$COMPAT_DIR/latin1" || fail "frames not in the line-drawing set: $(cat "$COMPAT_DIR/latin1")"
-[ "$(report_value g0)" = "ascii cursor shown" ] || fail "the line-drawing set left selected"
+[ "$(report_value charset)" = "ascii cursor shown" ] || fail "the line-drawing set left selected"
 run_pty TERM=dumb LC_ALL=C.UTF-8 -- "text:Open Architecture" "keys:q" -- "$KAVTOR"
 [ "$(report_count query)" = 0 ] || fail "a dumb terminal was probed"
 echo "ok"
