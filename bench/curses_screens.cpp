@@ -18,7 +18,15 @@ namespace {
 // ANSI colour index of each PC colour number.
 constexpr std::array<short, 16> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-int pair_of(int fg, int bg) { return 1 + fg * 8 + bg; }
+// One pair for each PC attribute's colours; on an 8-colour entry the bright
+// foregrounds share their dim colour's pair (they are bold), and light grey on
+// black, the console's own colours, is pair 0, as the entry has 63 others.
+int pair_of(CursesColours colours, int fg, int bg) {
+    if (colours != CursesColours::bold8) return 1 + fg * 8 + bg;
+    fg &= 7;
+    if (fg == 7 && bg == 0) return 0;
+    return 1 + fg * 8 + bg - (fg * 8 + bg > 7 * 8 ? 1 : 0);
+}
 
 // The colour number an SGR table entry names: 38;5;N, or 38;2;R;G;B packed.
 int colour_value(std::string_view sgr) {
@@ -87,7 +95,8 @@ CursesScreen::CursesScreen(const std::string& term, CursesColours colours, const
                     break;
                 }
             }
-            if (init_extended_pair(pair_of(fg, bg), f, b) == ERR) return;
+            const int pair = pair_of(colours, fg, bg);
+            if (pair != 0 && init_extended_pair(pair, f, b) == ERR) return;
         }
     ok_ = true;
 }
@@ -113,7 +122,7 @@ long CursesScreen::present(const CellGrid& cells, int cursor_x, int cursor_y) {
             const int bg = (cell.attr & attr_bg_mask) >> 4;
             attr_t attrs = (cell.attr & attr_blink) != 0 ? A_BLINK : A_NORMAL;
             if (s_->colours == CursesColours::bold8 && fg >= 8) attrs |= A_BOLD;
-            int pair = pair_of(fg, bg);
+            int pair = pair_of(s_->colours, fg, bg);
             cchar_t cc{};
             wchar_t text[2] = {L' ', L'\0'};
             const GlyphOut& g = s_->glyphs[cell.ch];
