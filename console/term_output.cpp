@@ -47,6 +47,10 @@ constexpr std::string_view csi = "\x1b[";
 // default colours, never a stale background.
 constexpr std::string_view clear_sequence = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view show_cursor = "\x1b[?25h";
+constexpr std::string_view erase_line = "\x1b[K";
+// Blanks that already show, rewritten inside a run of blanks to send rather
+// than stepped over: a move costs at least three bytes.
+constexpr int max_rewritten_gap = 3;
 
 // The colour number at each index of the ANSI colour order.
 constexpr std::array<int, 16> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -378,7 +382,7 @@ void TermRenderer::go_to(std::string& out, const CellGrid& cells, int x, int y) 
             glyphs += g.text();
             bridged = bridged && glyphs.size() <= move_cost;
         }
-        if (bridged && glyphs.size() < move_cost) {
+        if (bridged) {
             out += glyphs;
             cursor_x_ = x;
             return;
@@ -389,52 +393,71 @@ void TermRenderer::go_to(std::string& out, const CellGrid& cells, int x, int y) 
 
 int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int y) {
     const std::uint8_t attr = cells[static_cast<std::size_t>(index_of(x, y))].attr;
-    // The blanks in this background from x, and the last of them to send.
-    int end = x;
-    int last = x;
-    for (; end <= screen_width; ++end) {
-        const auto i = static_cast<std::size_t>(index_of(end, y));
-        if (!blank_[cells[i].ch] || bg_of(cells[i].attr) != bg_of(attr)) break;
-        if (!shows(cells, i)) last = end;
+    auto blank_here = [&](int cx) {
+        const Cell& c = cells[static_cast<std::size_t>(index_of(cx, y))];
+        return blank_[c.ch] && bg_of(c.attr) == bg_of(attr);
+    };
+    auto to_send = [&](int cx) { return !shows(cells, static_cast<std::size_t>(index_of(cx, y))); };
+    // The last blank to send in this background from x: for writing, before
+    // a gap that a move skips for less; for ECH, whose count costs nothing
+    // per cell, anywhere in the run.
+    int last_written = x;
+    int last_erased = x;
+    bool to_edge = true;
+    for (int cx = x + 1, gap = 0; cx <= screen_width; ++cx) {
+        if (!blank_here(cx)) {
+            to_edge = false;
+            break;
+        }
+        if (to_send(cx)) {
+            last_erased = cx;
+            if (gap <= max_rewritten_gap) last_written = cx;
+            gap = 0;
+        } else {
+            ++gap;
+        }
     }
-    const int count = last - x + 1;
-    const Target after = next_target(cells, last + 1 <= screen_width ? last + 1 : 1,
-                                     last + 1 <= screen_width ? y : y + 1);
-    const std::size_t move_on = motion_cost_from(last + 1, y, after);
-    const std::size_t stay_on = motion_cost_from(x, y, after);
+    auto after = [&](int last) {
+        return last < screen_width ? next_target(cells, last + 1, y) : next_target(cells, 1, y + 1);
+    };
+    const std::size_t move_on = motion_cost_from(last_written + 1, y, after(last_written));
+    const int written = last_written - x + 1;
+    const int erased = last_erased - x + 1;
 
     enum class Way : std::uint8_t { write, repeat, erase_chars, erase_line };
     Way way = Way::write;
-    std::size_t best = static_cast<std::size_t>(count) + move_on;
+    std::size_t best = static_cast<std::size_t>(written) + move_on;
     auto consider = [&](bool possible, Way w, std::size_t cost) {
         if (possible && cost < best) {
             way = w;
             best = cost;
         }
     };
-    consider(caps_.rep && count >= 2, Way::repeat, 1 + csi_count(count - 1, 'b').size() + move_on);
+    consider(caps_.rep && written >= 2, Way::repeat, 1 + csi_count(written - 1, 'b').size() + move_on);
     // The last column is the terminal's too where it is exactly as wide.
-    const bool reaches_edge = cols_ == screen_width && last == screen_width;
-    consider(caps_.bce && caps_.ech && (caps_.erase_to_edge || !reaches_edge), Way::erase_chars,
-             csi_count(count, 'X').size() + stay_on);
+    const bool edge_is_ours = cols_ == screen_width;
+    consider(caps_.bce && caps_.ech && (caps_.erase_to_edge || !edge_is_ours || last_erased < screen_width),
+             Way::erase_chars, csi_count(erased, 'X').size() + motion_cost_from(x, y, after(last_erased)));
     // To the end of the terminal's line: only where that is the screen's.
-    consider(caps_.bce && caps_.el && caps_.erase_to_edge && end > screen_width && cols_ == screen_width,
-             Way::erase_line, std::string_view("\x1b[K").size() + stay_on);
+    consider(caps_.bce && caps_.el && caps_.erase_to_edge && to_edge && edge_is_ours, Way::erase_line,
+             erase_line.size() + motion_cost_from(x, y, after(screen_width)));
 
     set_background(out, attr);
+    int last = last_written;
     switch (way) {
         case Way::write:
-            out.append(static_cast<std::size_t>(count), ' ');
+            out.append(static_cast<std::size_t>(written), ' ');
             break;
         case Way::repeat:
             out += ' ';
-            out += csi_count(count - 1, 'b');
+            out += csi_count(written - 1, 'b');
             break;
         case Way::erase_chars:
-            out += csi_count(count, 'X');
+            out += csi_count(erased, 'X');
+            last = last_erased;
             break;
         case Way::erase_line:
-            out += "\x1b[K";
+            out += erase_line;
             last = screen_width;
             break;
     }
