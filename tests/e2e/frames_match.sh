@@ -1,74 +1,13 @@
 #!/usr/bin/env bash
 # A whole manual pass as a terminal emulator shows it: at every hold, and at
 # the exit screen, each cell's glyph and colours and the cursor are what the
-# same storyboard played headless (kavframes) gives, in 256-colour and in
-# 24-bit colour.
-. "$(dirname "$0")/lib.bash"
+# same storyboard played headless (kavframes) gives, in each colour mode, on
+# entries with bce, ech, el and rep (xterm's). Inside tmux kavtor repeats
+# one-byte glyphs only and erases nothing through the last column.
+. "$(dirname "$0")/frames_helpers.bash"
 
-COMPARE="$KAV_BUILD/tests/tmux_screen"
-[ -x "$COMPARE" ] || fail "no comparator at $COMPARE"
-# Between two holds only the animations take time (a typed character 200 ms).
-FRAME_TIMEOUT=15
-
-"$KAV_BUILD/kavframes" >"$E2E_DIR/frames.jsonl" || fail "kavframes failed"
-awk -v dir="$E2E_DIR" '{ print > (dir "/frame." NR) }' "$E2E_DIR/frames.jsonl"
-frames=$(wc -l <"$E2E_DIR/frames.jsonl")
-[ "$frames" -ge 2 ] && grep -q '^{"kind":"exit","value":0,' "$E2E_DIR/frame.$frames" ||
-    fail "kavframes gave no holds and exit screen (status 0)"
-
-# The pane and its cursor, taken in one go: screen, cursor.
-capture() {
-    local shot
-    shot=$(e2e_tmux capture-pane -p -e -N -t e2e \; display -p -t e2e '#{cursor_x},#{cursor_y}') || return 1
-    printf '%s\n' "${shot%$'\n'*}" >"$E2E_DIR/screen"
-    printf '%s\n' "${shot##*$'\n'}" >"$E2E_DIR/cursor"
-}
-
-# compares MODE K [CURSOR]: the captured screen against frame K; the
-# comparator's report is left in $E2E_DIR/report.
-compares() {
-    "$COMPARE" "$1" "$E2E_DIR/frame.$2" ${3:+"$3"} <"$E2E_DIR/screen" >"$E2E_DIR/report"
-}
-
-frame_text() { sed 's/.*"text":\(.*\),"attr":.*/\1/' "$E2E_DIR/frame.$1"; }
-
-wait_for_frame() {  # mode, k
-    local limit=$((SECONDS + FRAME_TIMEOUT))
-    while :; do
-        capture && compares "$1" "$2" "$(<"$E2E_DIR/cursor")" && return 0
-        [ "$2" -lt "$frames" ] && [ -s "$E2E_DIR/status" ] &&
-            fail "kavtor ended (status $(cat "$E2E_DIR/status")) before hold $2 of $((frames - 1))"
-        [ $SECONDS -lt $limit ] || fail "$1: the screen is not frame $2 of $frames:
-$(cat "$E2E_DIR/report")"
-        sleep 0.1
-    done
-}
-
-play_pass() {  # the mode under test, the other mode
-    local mode=$1 other=$2 k
-    wait_for_frame "$mode" 1
-    # The comparison can fail: another frame's glyphs, and this frame's
-    # colours as the other mode gives them, are told apart from the screen.
-    local different=2
-    while [ $different -lt "$frames" ] && [ "$(frame_text $different)" = "$(frame_text 1)" ]; do
-        different=$((different + 1))
-    done
-    if compares "$mode" $different; then fail "frame $different matched the screen of frame 1"; fi
-    if compares "$other" 1; then fail "frame 1 matched in $other colours too"; fi
-
-    # A hold whose screen is the previous one's passes at once; its space
-    # then waits typed ahead, as a viewer's would.
-    for k in $(seq 1 $((frames - 1))); do
-        wait_for_frame "$mode" "$k"
-        send_keys Space
-    done
-    expect_eq "$mode: exit status" "$(wait_for_status)" "0"
-    wait_for_frame "$mode" "$frames"
-}
-
-start_kavtor -m
-play_pass indexed256 truecolor
-
-E2E_COLORTERM=truecolor start_kavtor -m
-play_pass truecolor indexed256
-echo "ok ($((frames - 1)) holds, two colour modes)"
+# mode under test, the other mode, TERM, COLORTERM, LC_ALL, hide TMUX
+run_configs \
+    "indexed256 truecolor xterm-256color - C.UTF-8 -" \
+    "truecolor indexed256 xterm-256color truecolor C.UTF-8 -" \
+    "ansi16 indexed256 xterm - C.UTF-8 -"
