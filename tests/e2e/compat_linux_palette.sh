@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Linux console: its 16 palette entries set to the VGA colours before the
-# first frame, and reset on every way out once they were set: the quit keys,
+# The Linux console: its 16 palette entries set to the VGA colours once before
+# the first frame, and reset on every way out once they were set: the quit keys,
 # the suspend's quit, Ctrl+C, the ending signals and Ctrl+Z (set again on
 # resume). Checked on the bytes kavtor sends to its terminal.
 . "$(dirname "$0")/compat_helpers.bash"
@@ -21,6 +21,8 @@ expect_set_then_reset() {  # what, expected end line
     last_reset=$(line_of -l palette-reset)
     end_line=$(line_of "$end")
     [ -n "$set" ] && [ "$set" -lt "$first_frame" ] || fail "$what: palette not set to VGA before the first frame"
+    # Once: the width probe's clear does not send it again.
+    [ "$(head -n "$first_frame" "$REPORT" | grep -cxF "$vga")" = 1 ] || fail "$what: palette set more than once at start"
     [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] && [ "$last_reset" -lt "$end_line" ] ||
         fail "$what: palette not reset on the way out"
 }
