@@ -44,14 +44,15 @@ struct Mode {
 #define KAV_CURSES(c)
 #endif
 
-// A UTF-8 terminal in each colour mode, and one that is not UTF-8, where
-// frames take the line-drawing set.
-const std::array<Mode, 5> modes = {{
+// A UTF-8 terminal in each colour mode, one that is not UTF-8, where frames
+// take the line-drawing set, and tmux, which repeats one-byte glyphs only.
+const std::array<Mode, 6> modes = {{
     {"ansi16", "xterm-256color", ColourMode::ansi16, true KAV_CURSES(ansi16)},
     {"linux16", "linux", ColourMode::linux16, true KAV_CURSES(bold8)},
     {"indexed256", "xterm-256color", ColourMode::indexed256, true KAV_CURSES(indexed256)},
     {"truecolor", "xterm-direct", ColourMode::truecolor, true KAV_CURSES(direct)},
     {"ansi16 8bit", "xterm-256color", ColourMode::ansi16, false KAV_CURSES(ansi16)},
+    {"ansi16 tmux", "tmux-256color", ColourMode::ansi16, true KAV_CURSES(ansi16)},
 }};
 
 constexpr const char* utf8_locale = "C.UTF-8";
