@@ -53,8 +53,9 @@ using GlyphTable = std::array<GlyphOut, 256>;
 [[nodiscard]] GlyphTable glyph_table(const GlyphSet& set, bool line_drawing = true);
 
 // What puts the terminal back on every way out: ends a frame left half sent,
-// resets the colours, the G0 and G1 sets and the Linux console's palette where they
-// were changed, and shows the cursor. At most max_restore_sequence bytes.
+// resets the colours, the G0 and G1 sets and the Linux console's palette
+// where they were changed, and shows the cursor. At most max_restore_sequence
+// bytes.
 [[nodiscard]] std::string restore_sequence(const TerminalCaps& caps);
 inline constexpr std::size_t max_restore_sequence = 32;
 
@@ -103,7 +104,7 @@ private:
     void render_row(std::string& out, const CellGrid& cells, int y);
     // Whether the terminal shows cell i as the frame has it.
     [[nodiscard]] bool shows(const CellGrid& cells, std::size_t i) const;
-    // The next cell after (x, y), in row order, that the terminal does not
+    // The first cell from (x, y) on, in row order, that the terminal does not
     // show as the frame has it; the frame's cursor when there is none.
     [[nodiscard]] Target next_target(const CellGrid& cells, int x, int y) const;
     // The bytes that move the cursor from where it is to (x, y).
