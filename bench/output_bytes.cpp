@@ -1,18 +1,24 @@
 // What the terminal host sends for whole rolling passes, per colour mode:
 // every presented frame of a headless rolling run goes through a TermRenderer,
-// as in the terminal host, and the bytes are counted. Beside them, a renderer
-// that repaints the whole screen for every frame that changed anything, and
-// the lower bound: the changed cells' own UTF-8 bytes, with no cursor moves
-// or colours at all.
+// as in the terminal host, with the capabilities of a terminfo entry, and the
+// bytes are counted. Beside them, ncurses presenting the same frames on the
+// same entry (where the benchmark was built with it), a renderer that repaints
+// the whole screen for every frame that changed anything, and the lower bound:
+// the changed cells' own UTF-8 bytes, with no cursor moves or colours at all.
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
 
 #include "bench/rolling_passes.hpp"
+#ifdef KAV_BENCH_NCURSES
+#include "bench/curses_screens.hpp"
+#endif
+#include "console/capabilities.hpp"
 #include "console/cp437.hpp"
 #include "console/term_output.hpp"
 
@@ -22,19 +28,42 @@ using kav::ColourMode;
 using kav::Frame;
 using kav::Millis;
 
-struct NamedCaps {
+struct Mode {
     const char* name;
-    kav::TerminalCaps caps;
+    const char* term;  // the terminfo entry both renderers follow
+    ColourMode colours;
+    bool utf8;
+#ifdef KAV_BENCH_NCURSES
+    kav::bench::CursesColours curses_colours;
+#endif
 };
 
-// A UTF-8 terminal in each colour mode; the Linux console also has its
-// palette set to the VGA colours whenever the screen is cleared.
-const std::array<NamedCaps, 4> modes = {{
-    {"ansi16", {.colours = ColourMode::ansi16}},
-    {"linux16", {.colours = ColourMode::linux16, .linux_palette = true}},
-    {"indexed256", {.colours = ColourMode::indexed256}},
-    {"truecolor", {.colours = ColourMode::truecolor}},
+#ifdef KAV_BENCH_NCURSES
+#define KAV_CURSES(c) , kav::bench::CursesColours::c
+#else
+#define KAV_CURSES(c)
+#endif
+
+// A UTF-8 terminal in each colour mode, one that is not UTF-8, where frames
+// take the line-drawing set, and tmux, which repeats one-byte glyphs only.
+const std::array<Mode, 6> modes = {{
+    {"ansi16", "xterm-256color", ColourMode::ansi16, true KAV_CURSES(ansi16)},
+    {"linux16", "linux", ColourMode::linux16, true KAV_CURSES(bold8)},
+    {"indexed256", "xterm-256color", ColourMode::indexed256, true KAV_CURSES(indexed256)},
+    {"truecolor", "xterm-direct", ColourMode::truecolor, true KAV_CURSES(direct)},
+    {"ansi16 8bit", "xterm-256color", ColourMode::ansi16, false KAV_CURSES(ansi16)},
+    {"ansi16 tmux", "tmux-256color", ColourMode::ansi16, true KAV_CURSES(ansi16)},
 }};
+
+constexpr const char* utf8_locale = "C.UTF-8";
+
+// The record kavtor decides for the mode's entry, in the mode's colours.
+kav::TerminalCaps caps_of(const Mode& m) {
+    const kav::EnvFacts env{m.term, "", m.utf8 ? utf8_locale : "C", "", ""};
+    kav::TerminalCaps caps = kav::decide_caps(env, kav::terminfo_facts(m.term));
+    caps.colours = m.colours;
+    return caps;
+}
 
 // What a pass cost, whatever the colour mode.
 struct PassShape {
@@ -52,7 +81,9 @@ struct ModeBytes {
     // Where the sent bytes go besides the glyphs.
     long colour = 0;  // SGR
     long moves = 0;   // cursor addressing, CR, LF, BS
+    long erase = 0;   // ECH, EL and REP
     long other = 0;   // synchronized-output brackets, clears, palette, character set
+    long curses = 0;  // what ncurses sent for the same frames
 };
 
 // Adds the escape sequences and control bytes of what was sent to their kinds.
@@ -62,6 +93,11 @@ void classify(std::string_view out, ModeBytes& b) {
         const char c = out[i];
         if (c == '\r' || c == '\n' || c == '\b') {
             ++b.moves;
+            ++i;
+            continue;
+        }
+        if (c == '\x0e' || c == '\x0f') {
+            ++b.other;
             ++i;
             continue;
         }
@@ -77,13 +113,15 @@ void classify(std::string_view out, ModeBytes& b) {
             const char final = end < out.size() ? out[end] : '\0';
             if (final == 'm')
                 b.colour += static_cast<long>(n);
+            else if (final == 'X' || final == 'K' || final == 'b')
+                b.erase += static_cast<long>(n);
             else if (out[i + 2] == '?' || final == 'J')
                 b.other += static_cast<long>(n);
             else
                 b.moves += static_cast<long>(n);
         } else {
             if (out[i + 1] == ']') n = out.substr(i + 2, 1) == "P" ? palette_entry : 3;
-            if (out[i + 1] == '(') n = 3;
+            if (out[i + 1] == '(' || out[i + 1] == ')') n = 3;
             n = std::min(n, out.size() - i);
             b.other += static_cast<long>(n);
         }
@@ -95,9 +133,14 @@ class Counter {
 public:
     explicit Counter(int passes) : shapes_(static_cast<std::size_t>(passes)) {
         for (std::size_t m = 0; m < modes.size(); ++m) {
-            diff_.emplace_back(modes[m].caps);
-            full_.emplace_back(modes[m].caps);
+            const kav::TerminalCaps caps = caps_of(modes[m]);
+            diff_.emplace_back(caps);
+            full_.emplace_back(caps);
             bytes_[m].resize(static_cast<std::size_t>(passes));
+#ifdef KAV_BENCH_NCURSES
+            curses_.push_back(std::make_unique<kav::bench::CursesScreen>(modes[m].term, modes[m].curses_colours,
+                                                                         utf8_locale, modes[m].utf8));
+#endif
         }
     }
 
@@ -139,6 +182,9 @@ public:
                 b.full_repaint += static_cast<long>(full_[m].render(f.cells, f.cursor_x, f.cursor_y).size());
             }
             b.full_repaint += bell;
+#ifdef KAV_BENCH_NCURSES
+            b.curses += curses_[m]->present(f.cells, f.cursor_x, f.cursor_y) + bell;
+#endif
         }
         last_ = f;
         first_ = false;
@@ -147,6 +193,14 @@ public:
     void pass_end(int pass, Millis length) { shapes_[static_cast<std::size_t>(pass - 1)].length = length; }
 
     [[nodiscard]] const PassShape& shape(int pass) const { return shapes_[static_cast<std::size_t>(pass - 1)]; }
+    [[nodiscard]] bool curses_ok(std::size_t mode) const {
+#ifdef KAV_BENCH_NCURSES
+        return curses_[mode]->ok();
+#else
+        (void)mode;
+        return false;
+#endif
+    }
     [[nodiscard]] const ModeBytes& bytes(std::size_t mode, int pass) const {
         return bytes_[mode][static_cast<std::size_t>(pass - 1)];
     }
@@ -156,6 +210,9 @@ private:
     std::vector<kav::TermRenderer> diff_;
     std::vector<kav::TermRenderer> full_;
     std::array<std::vector<ModeBytes>, modes.size()> bytes_;
+#ifdef KAV_BENCH_NCURSES
+    std::vector<std::unique_ptr<kav::bench::CursesScreen>> curses_;
+#endif
     Frame last_{};
     bool first_ = true;
     std::string glyph_;
@@ -170,18 +227,26 @@ void print_table(const Counter& c, int pass) {
         pass, static_cast<double>(s.length) / 1000, static_cast<double>(s.hold_ms) / 1000,
         static_cast<double>(s.length - s.hold_ms) / 1000, s.presentations, s.changed_frames, s.changed_cells,
         s.glyph_bytes);
-    std::printf("%-11s %8s %7s %7s %7s %7s %7s %12s %8s %7s %8s\n", "mode", "bytes", "glyphs", "colour", "moves",
-                "other", "B/cell", "x lower bnd", "full", "vs full", "pass 1");
+    std::printf("%-11s %-14s %8s %7s %7s %7s %7s %7s %7s %12s %8s %7s %8s %8s %6s\n", "mode", "entry", "bytes",
+                "glyphs", "colour", "moves", "erase", "other", "B/cell", "x lower bnd", "full", "vs full", "pass 1",
+                "ncurses", "ratio");
     for (std::size_t m = 0; m < modes.size(); ++m) {
         const ModeBytes& b = c.bytes(m, pass);
         std::printf(
-            "%-11s %8ld %7ld %7ld %7ld %7ld %7.2f %12.2f %8ld %6.1f%% %8ld\n", modes[m].name, b.sent,
-            b.sent - b.colour - b.moves - b.other, b.colour, b.moves, b.other,
+            "%-11s %-14s %8ld %7ld %7ld %7ld %7ld %7ld %7.2f %12.2f %8ld %6.1f%% %8ld", modes[m].name, modes[m].term,
+            b.sent, b.sent - b.colour - b.moves - b.erase - b.other, b.colour, b.moves, b.erase, b.other,
             s.changed_cells > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.changed_cells) : 0.0,
             s.glyph_bytes > 0 ? static_cast<double>(b.sent) / static_cast<double>(s.glyph_bytes) : 0.0, b.full_repaint,
             b.full_repaint > 0 ? 100.0 * static_cast<double>(b.sent) / static_cast<double>(b.full_repaint) : 0.0,
             c.bytes(m, 1).sent);
+        if (c.curses_ok(m) && b.curses > 0)
+            std::printf(" %8ld %6.3f\n", b.curses, static_cast<double>(b.sent) / static_cast<double>(b.curses));
+        else
+            std::printf(" %8s %6s\n", "n/a", "n/a");
     }
+#ifndef KAV_BENCH_NCURSES
+    std::printf("\nBuilt without ncurses (libncurses-dev): no comparison.\n");
+#endif
 }
 
 [[noreturn]] void usage() {

@@ -81,6 +81,29 @@ ColourMode colour_mode(const EnvFacts& env, const TerminfoFacts& terminfo) {
     return ColourMode::ansi16;
 }
 
+bool term_names(std::string_view term, std::string_view name) {
+    return term == name || (term.starts_with(name) && term.size() > name.size() && term[name.size()] == '-');
+}
+
+// The erase and repeat capabilities: the entry's, as the table of emulators
+// mends them for an entry that was read.
+void decide_erase_and_repeat(TerminalCaps& caps, const EnvFacts& env, const TerminfoFacts& terminfo) {
+    caps.bce = terminfo.bce;
+    caps.ech = terminfo.ech;
+    caps.el = terminfo.el;
+    caps.rep = terminfo.rep;
+    caps.rep_utf8 = terminfo.rep;
+    if (!terminfo.el) return;
+    for (const EmulatorRow& row : emulator_rows)
+        if (term_names(env.term, row.name) || (row.name == "tmux" && !env.tmux.empty())) {
+            caps.bce = caps.bce || row.bce;
+            caps.ech = caps.ech || row.ech;
+            caps.rep = caps.rep || row.rep;
+            caps.rep_utf8 = caps.rep && row.rep_utf8;
+            caps.erase_to_edge = row.erase_to_edge;
+        }
+}
+
 std::string_view env_or_empty(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr ? v : "";
@@ -133,13 +156,14 @@ TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, con
     caps.probe_palette = can_ask && caps.colours == ColourMode::ansi16;
     if (caps.probe_direct_colour && answers.direct_colour) caps.colours = ColourMode::truecolor;
     caps.osc_palette = caps.probe_palette && answers.palette && caps.colours == ColourMode::ansi16;
+    decide_erase_and_repeat(caps, env, terminfo);
     return caps;
 }
 
 EnvFacts env_facts_from_environment() {
     return {std::string(env_or_empty("TERM")), std::string(env_or_empty("COLORTERM")),
             std::string(env_or_empty("LC_ALL")), std::string(env_or_empty("LC_CTYPE")),
-            std::string(env_or_empty("LANG"))};
+            std::string(env_or_empty("LANG")), std::string(env_or_empty("TMUX"))};
 }
 
 std::string width_probe_query() {

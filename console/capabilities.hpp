@@ -66,8 +66,41 @@ struct TerminalCaps {
     // A terminal that takes palette changes: its 16 entries set to the VGA
     // colours while the screen is ours (OSC 4), and reset on every way out.
     bool osc_palette = false;
+    // Erasing fills with the current background, and the terminal erases n
+    // characters (ECH), erases to the end of the line (EL) and repeats the
+    // glyph before n times (REP). The renderer erases only with bce.
+    bool bce = false;
+    bool ech = false;
+    bool el = false;
+    bool rep = false;
+    // REP repeats a glyph sent as UTF-8 too, not only one sent as one byte.
+    bool rep_utf8 = false;
+    // Erasing may reach the last column (EL, or ECH up to it).
+    bool erase_to_edge = true;
     friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
 };
+
+// An emulator whose erasing and repeating differ from what its terminfo
+// entries say, known by TERM being `name` or starting with `name` and a dash,
+// or, for tmux, by the TMUX variable it sets in its panes whatever TERM says.
+// Only where the entry was read (it has el, as every one of theirs does): its
+// row adds bce, ech and rep, says whether REP repeats a glyph sent as UTF-8,
+// and whether cells erased through the last column are kept as cells.
+struct EmulatorRow {
+    std::string_view name;
+    bool bce;
+    bool ech;
+    bool rep;
+    bool rep_utf8;
+    bool erase_to_edge;
+};
+// tmux erases in the current background and repeats with REP, although its
+// entries leave bce, ech and rep out; tmux 3.3 repeats nothing after UTF-8,
+// and a line erased through its end shows the background on the screen but
+// loses those cells from what capture-pane and copy mode read.
+inline constexpr std::array<EmulatorRow, 1> emulator_rows = {{
+    {"tmux", true, true, true, false, false},
+}};
 
 // The environment variables the decision reads, by value.
 struct EnvFacts {
@@ -76,6 +109,8 @@ struct EnvFacts {
     std::string lc_all;
     std::string lc_ctype;
     std::string lang;
+    // TMUX: set by tmux for the programs in its panes.
+    std::string tmux{};
 };
 
 // The columns each group's probe glyph advanced the cursor by, indexed by

@@ -47,6 +47,10 @@ constexpr std::string_view csi = "\x1b[";
 // default colours, never a stale background.
 constexpr std::string_view clear_sequence = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view show_cursor = "\x1b[?25h";
+constexpr std::string_view erase_line = "\x1b[K";
+// Blanks that already show, rewritten inside a run of blanks to send rather
+// than stepped over: a move costs at least three bytes.
+constexpr int max_rewritten_gap = 3;
 
 // The colour number at each index of the ANSI colour order.
 constexpr std::array<int, 16> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -141,9 +145,37 @@ std::string horizontal_move(int from, int to) {
     return best;
 }
 
+// The shortest way up or down a column: relative, or to the row itself (VPA).
 std::string vertical_move(int from, int to) {
     if (from == to) return {};
-    return to > from ? csi_count(to - from, 'B') : csi_count(from - to, 'A');
+    std::string best = to > from ? csi_count(to - from, 'B') : csi_count(from - to, 'A');
+    keep_shorter(best, csi_count(to, 'd'));
+    return best;
+}
+
+// A line feed may or may not bring a carriage return with it (the terminal's
+// output processing decides), so after line feeds the column is set afresh.
+constexpr int max_line_feeds = 2;
+
+// The bytes that take a cursor at (from_x, from_y), or somewhere unknown,
+// to (to_x, to_y), fewest first.
+std::string motion_between(bool known, int from_x, int from_y, int to_x, int to_y) {
+    if (known && from_x == to_x && from_y == to_y) return {};
+    std::string best = cursor_position(to_x, to_y);
+    if (!known) return best;
+    keep_shorter(best, vertical_move(from_y, to_y) + horizontal_move(from_x, to_x));
+    if (to_y > from_y && to_y - from_y <= max_line_feeds) {
+        const std::string feeds(static_cast<std::size_t>(to_y - from_y), '\n');
+        keep_shorter(best, to_x == 1 ? "\r" + feeds : feeds + csi_count(to_x, 'G'));
+    }
+    return best;
+}
+
+// A glyph that shows the same whichever of G0 (ASCII) and G1 (line drawing)
+// is in use: the line-drawing set replaces only 0x5F-0x7E.
+constexpr char first_line_drawing_byte = 0x5F;
+bool shift_free(const GlyphOut& g) {
+    return g.size == 1 && !g.line_drawing && g.bytes[0] >= ' ' && g.bytes[0] < first_line_drawing_byte;
 }
 
 }  // namespace
@@ -213,11 +245,11 @@ GlyphTable glyph_table(const GlyphSet& set, bool line_drawing) {
 
 std::string restore_sequence(const TerminalCaps& caps) {
     constexpr std::string_view end_frame_and_colours = "\x1b[?2026l\x1b[0m";
-    static_assert(end_frame_and_colours.size() + line_drawing_off.size() + linux_palette_reset.size() +
+    static_assert(end_frame_and_colours.size() + charsets_reset.size() + linux_palette_reset.size() +
                       osc_palette_reset.size() + show_cursor.size() <=
                   max_restore_sequence);
     std::string out(end_frame_and_colours);
-    if (!caps.glyphs.utf8) out += line_drawing_off;
+    if (!caps.glyphs.utf8) out += charsets_reset;
     if (caps.linux_palette) out += linux_palette_reset;
     if (caps.osc_palette) out += osc_palette_reset;
     out += show_cursor;
@@ -230,7 +262,9 @@ std::string size_notice(int cols, int rows) {
            std::to_string(rows);
 }
 
-TermRenderer::TermRenderer(const TerminalCaps& caps) : caps_(caps), glyphs_(glyph_table(caps.glyphs)) {}
+TermRenderer::TermRenderer(const TerminalCaps& caps) : caps_(caps), glyphs_(glyph_table(caps.glyphs)) {
+    for (std::size_t k = 0; k < glyphs_.size(); ++k) blank_[k] = glyphs_[k].text() == " ";
+}
 
 void TermRenderer::set_size(int cols, int rows) {
     if (cols == cols_ && rows == rows_) return;
@@ -249,19 +283,30 @@ std::string TermRenderer::clear() {
     cursor_known_ = true;
     cursor_x_ = 1;
     cursor_y_ = 1;
-    std::string out;
-    // Again after every loss of the screen: a suspend resets the palette.
-    if (caps_.linux_palette) out += linux_palette_set();
-    if (caps_.osc_palette) out += osc_palette_set();
-    out += clear_sequence;
+    std::string out(clear_sequence);
     if (!caps_.glyphs.utf8) {
+        out += line_drawing_designate;
         out += line_drawing_off;
         line_drawing_ = false;
     }
     return out;
 }
 
-std::string TermRenderer::take_screen() { return clear() + std::string(show_cursor); }
+// The palette goes with taking the screen and with every repaint after a loss
+// of it (a suspend resets it), not with the clears in between.
+std::string TermRenderer::palette_set() const {
+    std::string out;
+    if (caps_.linux_palette) out += linux_palette_set();
+    if (caps_.osc_palette) out += osc_palette_set();
+    return out;
+}
+
+std::string TermRenderer::take_screen() {
+    std::string out = palette_set();
+    out += clear();
+    out += show_cursor;
+    return out;
+}
 
 void TermRenderer::forget_rows(int top, int bottom) {
     for (int y = std::max(top, 1); y <= std::min(bottom, screen_height); ++y)
@@ -283,14 +328,12 @@ std::string TermRenderer::render(const CellGrid& cells, int cursor_x, int cursor
     notice_shown_ = false;
 
     std::string body;
-    if (clear_pending_) body = clear();
-    for (int y = 1; y <= screen_height; ++y)
-        for (int x = 1; x <= screen_width; ++x) {
-            const auto i = static_cast<std::size_t>(index_of(x, y));
-            if (!stale_[i] && shown_[i] == cells[i]) continue;
-            bridge_gap(body, cells, x, y);
-            put_cell(body, x, y, cells[i]);
-        }
+    if (clear_pending_) {
+        body += palette_set();
+        body += clear();
+    }
+    cursor_goal_ = {cursor_x, cursor_y};
+    for (int y = 1; y <= screen_height; ++y) render_row(body, cells, y);
     move_to(body, cursor_x, cursor_y);
     if (body.empty()) return {};
     std::string out;
@@ -305,31 +348,195 @@ std::string TermRenderer::prepare_text(int x, int y, std::uint8_t attr) {
     std::string out;
     move_to(out, x, y);
     set_attr(out, attr);
-    select_line_drawing(out, false);
+    shift_to(out, false);
     return out;
 }
 
-void TermRenderer::bridge_gap(std::string& out, const CellGrid& cells, int x, int y) {
-    if (!cursor_known_ || cursor_y_ != y || cursor_x_ >= x || !sgr_) return;
-    const std::size_t move_cost = horizontal_move(cursor_x_, x).size();
-    std::string glyphs;
-    for (int gx = cursor_x_; gx < x; ++gx) {
-        const auto i = static_cast<std::size_t>(index_of(gx, y));
-        // Only cells the terminal already shows as they are, in the current colours.
-        const GlyphOut& g = glyphs_[cells[i].ch];
-        if (stale_[i] || shown_[i] != cells[i] || cells[i].attr != *sgr_ || g.line_drawing != line_drawing_) return;
-        glyphs += g.text();
-        if (glyphs.size() > move_cost) return;
+void TermRenderer::render_row(std::string& out, const CellGrid& cells, int y) {
+    for (int x = 1; x <= screen_width;) {
+        const auto i = static_cast<std::size_t>(index_of(x, y));
+        if (shows(cells, i)) {
+            ++x;
+            continue;
+        }
+        go_to(out, cells, x, y);
+        x = blank_[cells[i].ch] ? put_blanks(out, cells, x, y) : put_run(out, cells, x, y);
     }
-    out += glyphs;
-    cursor_x_ = x;
+}
+
+bool TermRenderer::shows(const CellGrid& cells, std::size_t i) const {
+    if (stale_[i]) return false;
+    const Cell& seen = shown_[i];
+    const Cell& want = cells[i];
+    if (seen == want) return true;
+    // A blank shows only its background.
+    return blank_[seen.ch] && blank_[want.ch] && bg_of(seen.attr) == bg_of(want.attr);
+}
+
+TermRenderer::Target TermRenderer::next_target(const CellGrid& cells, int x, int y) const {
+    for (auto i = static_cast<std::size_t>(index_of(x, y)); i < cells.size(); ++i)
+        if (!shows(cells, i))
+            return {static_cast<int>(i % screen_width) + 1, static_cast<int>(i / screen_width) + 1};
+    return cursor_goal_;
+}
+
+std::string TermRenderer::motion(int x, int y) const {
+    return motion_between(cursor_known_, cursor_x_, cursor_y_, x, y);
+}
+
+std::size_t TermRenderer::motion_cost_from(int from_x, int from_y, Target to) const {
+    // After the last column the position is not known (see put_cell).
+    const bool known = from_x <= screen_width;
+    return motion_between(known, from_x, from_y, to.x, to.y).size();
+}
+
+void TermRenderer::go_to(std::string& out, const CellGrid& cells, int x, int y) {
+    if (cursor_known_ && cursor_y_ == y && cursor_x_ < x && sgr_) {
+        const std::size_t move_cost = motion(x, y).size();
+        std::string glyphs;
+        bool bridged = true;
+        for (int gx = cursor_x_; gx < x && bridged; ++gx) {
+            const auto i = static_cast<std::size_t>(index_of(gx, y));
+            // Only cells the terminal already shows as they are, and would
+            // show the same again in the current colours and character set.
+            const Cell& cell = cells[i];
+            const GlyphOut& g = glyphs_[cell.ch];
+            const bool same_colours =
+                blank_[cell.ch] ? bg_of(cell.attr) == bg_of(*sgr_) : cell.attr == *sgr_;
+            bridged = shows(cells, i) && same_colours && (g.line_drawing == line_drawing_ || shift_free(g));
+            glyphs += g.text();
+            bridged = bridged && glyphs.size() <= move_cost;
+        }
+        if (bridged) {
+            out += glyphs;
+            cursor_x_ = x;
+            return;
+        }
+    }
+    move_to(out, x, y);
+}
+
+int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int y) {
+    const std::uint8_t attr = cells[static_cast<std::size_t>(index_of(x, y))].attr;
+    auto blank_here = [&](int cx) {
+        const Cell& c = cells[static_cast<std::size_t>(index_of(cx, y))];
+        return blank_[c.ch] && bg_of(c.attr) == bg_of(attr);
+    };
+    auto to_send = [&](int cx) { return !shows(cells, static_cast<std::size_t>(index_of(cx, y))); };
+    // The last blank to send in this background from x: for writing, before
+    // a gap that a move skips for less; for ECH, whose count costs nothing
+    // per cell, anywhere in the run.
+    int last_written = x;
+    int last_erased = x;
+    bool to_edge = true;
+    for (int cx = x + 1, gap = 0; cx <= screen_width; ++cx) {
+        if (!blank_here(cx)) {
+            to_edge = false;
+            break;
+        }
+        if (to_send(cx)) {
+            last_erased = cx;
+            if (gap <= max_rewritten_gap) last_written = cx;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    auto after = [&](int last) {
+        return last < screen_width ? next_target(cells, last + 1, y) : next_target(cells, 1, y + 1);
+    };
+    const std::size_t move_on = motion_cost_from(last_written + 1, y, after(last_written));
+    const int written = last_written - x + 1;
+    const int erased = last_erased - x + 1;
+
+    enum class Way : std::uint8_t { write, repeat, erase_chars, erase_line };
+    Way way = Way::write;
+    std::size_t best = static_cast<std::size_t>(written) + move_on;
+    auto consider = [&](bool possible, Way w, std::size_t cost) {
+        if (possible && cost < best) {
+            way = w;
+            best = cost;
+        }
+    };
+    consider(caps_.rep && written >= 2, Way::repeat, 1 + csi_count(written - 1, 'b').size() + move_on);
+    // The last column is the terminal's too where it is exactly as wide.
+    const bool edge_is_ours = cols_ == screen_width;
+    consider(caps_.bce && caps_.ech && (caps_.erase_to_edge || !edge_is_ours || last_erased < screen_width),
+             Way::erase_chars, csi_count(erased, 'X').size() + motion_cost_from(x, y, after(last_erased)));
+    // To the end of the terminal's line: only where that is the screen's.
+    consider(caps_.bce && caps_.el && caps_.erase_to_edge && to_edge && edge_is_ours, Way::erase_line,
+             erase_line.size() + motion_cost_from(x, y, after(screen_width)));
+
+    set_background(out, attr);
+    int last = last_written;
+    switch (way) {
+        case Way::write:
+            out.append(static_cast<std::size_t>(written), ' ');
+            break;
+        case Way::repeat:
+            out += ' ';
+            out += csi_count(written - 1, 'b');
+            break;
+        case Way::erase_chars:
+            out += csi_count(erased, 'X');
+            last = last_erased;
+            break;
+        case Way::erase_line:
+            out += erase_line;
+            last = screen_width;
+            break;
+    }
+    mark_shown(cells, x, last, y);
+    if (way == Way::write || way == Way::repeat) {
+        // After the last column a terminal either wraps or holds a pending
+        // wrap: the next cell is addressed afresh.
+        if (last < screen_width)
+            cursor_x_ = last + 1;
+        else
+            cursor_known_ = false;
+    }
+    return last + 1;
+}
+
+int TermRenderer::put_run(std::string& out, const CellGrid& cells, int x, int y) {
+    const Cell cell = cells[static_cast<std::size_t>(index_of(x, y))];
+    const GlyphOut& g = glyphs_[cell.ch];
+    put_cell(out, x, y, cell);
+    if (!caps_.rep || (g.size != 1 && !caps_.rep_utf8)) return x + 1;
+    int last = x;
+    for (int end = x + 1; end <= screen_width; ++end) {
+        const auto i = static_cast<std::size_t>(index_of(end, y));
+        if (cells[i] != cell) break;
+        if (!shows(cells, i)) last = end;
+    }
+    const int count = last - x;
+    const std::string repeat = csi_count(count, 'b');
+    if (count < 1 || repeat.size() >= static_cast<std::size_t>(count) * g.size) return x + 1;
+    out += repeat;
+    mark_shown(cells, x + 1, last, y);
+    if (last < screen_width)
+        cursor_x_ = last + 1;
+    else
+        cursor_known_ = false;
+    return last + 1;
+}
+
+void TermRenderer::mark_shown(const CellGrid& cells, int from_x, int to_x, int y) {
+    for (int x = from_x; x <= to_x; ++x) {
+        const auto i = static_cast<std::size_t>(index_of(x, y));
+        shown_[i] = cells[i];
+        stale_.reset(i);
+    }
 }
 
 void TermRenderer::put_cell(std::string& out, int x, int y, const Cell& cell) {
     move_to(out, x, y);
-    set_attr(out, cell.attr);
     const GlyphOut& g = glyphs_[cell.ch];
-    select_line_drawing(out, g.line_drawing);
+    if (blank_[cell.ch])
+        set_background(out, cell.attr);
+    else
+        set_attr(out, cell.attr);
+    select_line_drawing(out, g);
     out += g.text();
     const auto i = static_cast<std::size_t>(index_of(x, y));
     shown_[i] = cell;
@@ -343,18 +550,19 @@ void TermRenderer::put_cell(std::string& out, int x, int y, const Cell& cell) {
 }
 
 void TermRenderer::move_to(std::string& out, int x, int y) {
-    if (cursor_known_ && cursor_x_ == x && cursor_y_ == y) return;
-    std::string best = cursor_position(x, y);
-    if (cursor_known_) {
-        if (y == cursor_y_ + 1 && x == 1)
-            keep_shorter(best, "\r\n");  // the screen's rows are all above the bottom margin
-        else
-            keep_shorter(best, vertical_move(cursor_y_, y) + horizontal_move(cursor_x_, x));
-    }
-    out += best;
+    out += motion(x, y);
     cursor_known_ = true;
     cursor_x_ = x;
     cursor_y_ = y;
+}
+
+void TermRenderer::set_background(std::string& out, std::uint8_t attr) {
+    if (!sgr_) {
+        set_attr(out, attr);
+        return;
+    }
+    const auto keep = static_cast<std::uint8_t>(*sgr_ & ~attr_bg_mask);
+    set_attr(out, static_cast<std::uint8_t>(keep | (attr & attr_bg_mask)));
 }
 
 void TermRenderer::set_attr(std::string& out, std::uint8_t attr) {
@@ -383,10 +591,14 @@ void TermRenderer::set_attr(std::string& out, std::uint8_t attr) {
     sgr_ = attr;
 }
 
-void TermRenderer::select_line_drawing(std::string& out, bool on) {
-    if (line_drawing_ == on) return;
-    out += on ? line_drawing_on : line_drawing_off;
-    line_drawing_ = on;
+void TermRenderer::select_line_drawing(std::string& out, const GlyphOut& g) {
+    if (!shift_free(g)) shift_to(out, g.line_drawing);
+}
+
+void TermRenderer::shift_to(std::string& out, bool line_drawing) {
+    if (line_drawing_ == line_drawing) return;
+    out += line_drawing ? line_drawing_on : line_drawing_off;
+    line_drawing_ = line_drawing;
 }
 
 }  // namespace kav

@@ -34,9 +34,13 @@ inline constexpr std::string_view linux_palette_reset = "\x1b]R";
 // form): entries 0-15 set to the VGA colours in one string, and reset.
 [[nodiscard]] std::string osc_palette_set();
 inline constexpr std::string_view osc_palette_reset = "\x1b]104\x1b\\";
-// Selects the DEC line-drawing set, or ASCII, as the terminal's G0 set.
-inline constexpr std::string_view line_drawing_on = "\x1b(0";
-inline constexpr std::string_view line_drawing_off = "\x1b(B";
+// A terminal that is not UTF-8 has the DEC line-drawing set designated as G1
+// once per screen, and shifts to it (SO) and back to G0, ASCII (SI).
+inline constexpr std::string_view line_drawing_designate = "\x1b)0";
+inline constexpr std::string_view line_drawing_on = "\x0e";
+inline constexpr std::string_view line_drawing_off = "\x0f";
+// G0 and G1 both ASCII again, G0 in use: how the terminal is left.
+inline constexpr std::string_view charsets_reset = "\x0f\x1b(B\x1b)B";
 
 // What a terminal is sent for one code page 437 glyph.
 struct GlyphOut {
@@ -53,10 +57,10 @@ using GlyphTable = std::array<GlyphOut, 256>;
 [[nodiscard]] GlyphTable glyph_table(const GlyphSet& set, bool line_drawing = true);
 
 // What puts the terminal back on every way out: ends a frame left half sent,
-// resets the colours, the G0 set and the palette where they were changed,
-// and shows the cursor. At most max_restore_sequence bytes.
+// resets the colours, the G0 and G1 sets and the palette where they were
+// changed, and shows the cursor. At most max_restore_sequence bytes.
 [[nodiscard]] std::string restore_sequence(const TerminalCaps& caps);
-inline constexpr std::size_t max_restore_sequence = 32;
+inline constexpr std::size_t max_restore_sequence = 48;
 
 // The line shown instead of the screen while the terminal is too small for it.
 [[nodiscard]] std::string size_notice(int cols, int rows);
@@ -78,11 +82,10 @@ public:
     // The terminal lost what it showed (resumed, taken over): the next frame
     // clears it and paints every cell.
     void invalidate();
-    // Clears the terminal now (setting the palette first where it is ours);
-    // the next frame paints every cell.
+    // Clears the terminal now; the next frame paints every cell.
     [[nodiscard]] std::string clear();
-    // What a host sends when it takes the screen over: the clear, and the
-    // cursor shown, as the screen's cursor always is.
+    // What a host sends when it takes the screen over: the palette where it
+    // is ours, the clear, and the cursor shown, as the screen's cursor always is.
     [[nodiscard]] std::string take_screen();
     // Something else wrote on these rows (1-based, inclusive) and moved the
     // cursor: their cells are sent again on the next frame.
@@ -98,14 +101,39 @@ public:
     [[nodiscard]] std::string prepare_text(int x, int y, std::uint8_t attr);
 
 private:
+    struct Target {
+        int x, y;
+    };
+    void render_row(std::string& out, const CellGrid& cells, int y);
+    // Whether the terminal shows cell i as the frame has it.
+    [[nodiscard]] bool shows(const CellGrid& cells, std::size_t i) const;
+    // The first cell from (x, y) on, in row order, that the terminal does not
+    // show as the frame has it; the frame's cursor when there is none.
+    [[nodiscard]] Target next_target(const CellGrid& cells, int x, int y) const;
+    // The bytes that move the cursor from where it is to (x, y).
+    [[nodiscard]] std::string motion(int x, int y) const;
+    [[nodiscard]] std::size_t motion_cost_from(int from_x, int from_y, Target to) const;
     void move_to(std::string& out, int x, int y);
-    // Rewrites the unchanged cells between the cursor and column x of its row
-    // when that is shorter than moving over them: a blank between two changed
-    // words costs one byte, a cursor move three.
-    void bridge_gap(std::string& out, const CellGrid& cells, int x, int y);
+    // Gets the cursor to (x, y) on its own row, by rewriting the unchanged
+    // cells between when that is shorter than moving over them: a blank
+    // between two changed words costs one byte, a cursor move three.
+    void go_to(std::string& out, const CellGrid& cells, int x, int y);
+    // Blanks from x in one background: written, repeated, erased with ECH or
+    // erased to the end of the line, whichever costs least with the move that
+    // follows. Returns the column after the last cell it covered.
+    int put_blanks(std::string& out, const CellGrid& cells, int x, int y);
+    // A run of one glyph in one attribute from x, written or repeated with REP.
+    int put_run(std::string& out, const CellGrid& cells, int x, int y);
     void set_attr(std::string& out, std::uint8_t attr);
+    // The palette where it is ours: sent on taking the screen and again on
+    // every repaint after a loss of it (a suspend resets it).
+    [[nodiscard]] std::string palette_set() const;
+    // Only the background: a blank shows nothing of the foreground or blink.
+    void set_background(std::string& out, std::uint8_t attr);
     void put_cell(std::string& out, int x, int y, const Cell& cell);
-    void select_line_drawing(std::string& out, bool on);
+    void select_line_drawing(std::string& out, const GlyphOut& g);
+    void shift_to(std::string& out, bool line_drawing);
+    void mark_shown(const CellGrid& cells, int from_x, int to_x, int y);
 
     TerminalCaps caps_;
     GlyphTable glyphs_;
@@ -116,7 +144,9 @@ private:
     bool clear_pending_ = true;
     bool notice_shown_ = false;
     std::optional<std::uint8_t> sgr_;     // the terminal's current attribute
-    bool line_drawing_ = false;           // the terminal's G0 is the line-drawing set
+    bool line_drawing_ = false;           // the terminal has shifted to the line-drawing set
+    std::bitset<256> blank_{};            // the glyphs that show as a blank
+    Target cursor_goal_{1, 1};            // where this frame leaves the cursor
     bool cursor_known_ = false;
     int cursor_x_ = 1;
     int cursor_y_ = 1;

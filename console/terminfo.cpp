@@ -24,6 +24,11 @@ constexpr int magic_32 = 01036; // numbers four bytes wide
 constexpr std::size_t header_size = 12;
 constexpr std::size_t extended_header_size = 10;
 constexpr std::size_t colours_index = 13;
+// Standard boolean and string capabilities by their index in the entry.
+constexpr std::size_t bce_index = 28;  // back_color_erase
+constexpr std::size_t el_index = 6;    // clr_eol
+constexpr std::size_t ech_index = 37;  // erase_chars
+constexpr std::size_t rep_index = 121; // repeat_char
 
 // The extended capabilities that promise SGR 38;2 and 48;2: ncurses' RGB
 // (a boolean, a number or a string) and tmux's boolean Tc.
@@ -177,6 +182,16 @@ TerminfoFacts terminfo_facts_from(std::string_view bytes) {
         const auto colours = e.at(numbers_at + colours_index * width, width);
         if (colours && *colours >= 0) facts.colours = *colours;
     }
+    const std::size_t bools_at = header_size + *names_size;
+    if (*bools > bce_index) facts.bce = e.at(bools_at + bce_index, 1) == 1;
+    // A string is present where its offset is not negative (absent or cancelled).
+    const std::size_t string_offsets_at = numbers_at + *numbers * width;
+    auto has_string = [&](std::size_t index) {
+        return index < *strings && e.at(string_offsets_at + index * 2, 2).value_or(-1) >= 0;
+    };
+    facts.el = has_string(el_index);
+    facts.ech = has_string(ech_index);
+    facts.rep = has_string(rep_index);
     const std::size_t extended_at = even(numbers_at + *numbers * width + *strings * 2 + *table_size);
     facts.direct_colour = extended_direct_colour(e, extended_at, width);
     return facts;

@@ -16,6 +16,13 @@ struct TerminfoFacts {
     // The extended RGB capability (of any type) or tmux's Tc: the terminal
     // takes 24-bit colours in SGR 38;2 and 48;2.
     bool direct_colour = false;
+    // Erasing (ECH, EL, ED) fills with the current background colour.
+    bool bce = false;
+    // The strings to erase n characters, to erase to the end of the line and
+    // to repeat the character before n times are present.
+    bool ech = false;
+    bool el = false;
+    bool rep = false;
     friend bool operator==(const TerminfoFacts&, const TerminfoFacts&) = default;
 };
 

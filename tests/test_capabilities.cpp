@@ -1,6 +1,7 @@
 // The capabilities record: what each kind of terminal gets from its
 // environment, terminfo entry and width answers; the locale's character set;
-// the width probe's parsing; the terminfo reader's extended capabilities.
+// the width probe's parsing; the terminfo reader's extended capabilities and
+// its erase and repeat capabilities.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -255,6 +256,68 @@ TEST(Capabilities, ProbeAnswersDecideColoursPaletteAndUtf8) {
     // The widths count once the terminal has shown it takes UTF-8.
     EXPECT_EQ(kav::decide_caps(c_locale, {256, false}, advance(1, {2, 1, 1, 1})).glyphs.lookalikes,
               groups({kav::GlyphGroup::box}));
+}
+
+TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
+    struct Facts {
+        bool bce, ech, el, rep;
+    };
+    struct Want {
+        bool bce, ech, el, rep, rep_utf8, erase_to_edge;
+    };
+    struct Case {
+        const char* what;
+        std::string term;
+        std::string tmux;  // the TMUX variable
+        Facts entry;
+        bool entry_read;
+        Want caps;
+    };
+    const std::vector<Case> cases = {
+        {"xterm: everything, from its entry", "xterm-256color", "", {true, true, true, true}, true,
+         {true, true, true, true, true, true}},
+        {"each one absent is off: bce", "xterm", "", {false, true, true, true}, true,
+         {false, true, true, true, true, true}},
+        {"each one absent is off: ech", "xterm", "", {true, false, true, true}, true,
+         {true, false, true, true, true, true}},
+        {"each one absent is off: el", "xterm", "", {true, true, false, true}, true,
+         {true, true, false, true, true, true}},
+        {"each one absent is off: rep", "xterm", "", {true, true, true, false}, true,
+         {true, true, true, false, false, true}},
+        {"vt100: el only", "vt100", "", {false, false, true, false}, true, {false, false, true, false, false, true}},
+        {"tmux's entry: the table adds bce, ech and REP of one byte", "tmux-256color", "",
+         {false, false, true, false}, true, {true, true, true, true, false, false}},
+        {"inside tmux whatever TERM says", "screen-256color", "/tmp/tmux-0/default,1,0",
+         {false, false, true, false}, true, {true, true, true, true, false, false}},
+        {"inside tmux an xterm entry's REP takes one byte only", "xterm-256color", "/tmp/tmux-0/default,1,0",
+         {true, true, true, true}, true, {true, true, true, true, false, false}},
+        {"tmux, its entry not read: nothing", "tmux-256color", "", {}, false,
+         {false, false, false, false, false, true}},
+        {"inside tmux, the entry not read: nothing", "xterm-256color", "/tmp/tmux-0/default,1,0", {}, false,
+         {false, false, false, false, false, true}},
+        {"a name that only starts like tmux", "tmuxish", "", {false, false, true, false}, true,
+         {false, false, true, false, false, true}},
+        {"no entry: nothing", "xterm-256color", "", {}, false, {false, false, false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        kav::EnvFacts env{c.term, "", "", "", "C.UTF-8"};
+        env.tmux = c.tmux;
+        kav::TerminfoFacts terminfo;
+        if (c.entry_read) {
+            terminfo.colours = 256;
+            terminfo.bce = c.entry.bce;
+            terminfo.ech = c.entry.ech;
+            terminfo.el = c.entry.el;
+            terminfo.rep = c.entry.rep;
+        }
+        const TerminalCaps got = kav::decide_caps(env, terminfo);
+        EXPECT_EQ(got.bce, c.caps.bce) << c.what;
+        EXPECT_EQ(got.ech, c.caps.ech) << c.what;
+        EXPECT_EQ(got.el, c.caps.el) << c.what;
+        EXPECT_EQ(got.rep, c.caps.rep) << c.what;
+        EXPECT_EQ(got.rep_utf8, c.caps.rep_utf8) << c.what;
+        EXPECT_EQ(got.erase_to_edge, c.caps.erase_to_edge) << c.what;
+    }
 }
 
 TEST(Capabilities, LocaleCharsetSpellings) {
@@ -617,6 +680,50 @@ TEST(TerminfoFacts, EntriesCompiledByTic) {
     EXPECT_EQ(kav::terminfo_facts_in(dirs, "kavtest-rgbbool"), (kav::TerminfoFacts{16777216, true}));
     EXPECT_EQ(kav::terminfo_facts_in(dirs, "kavtest-plain"), (kav::TerminfoFacts{8, false}));
     std::filesystem::remove_all(dir);
+}
+
+// bce, ech, el and rep as tic compiles them, and in the system's own entries
+// where they are installed.
+TEST(TerminfoFacts, EraseAndRepeatCapabilities) {
+    if (std::system("command -v tic >/dev/null 2>&1") != 0) GTEST_SKIP() << "tic is not installed";
+    const auto dir = std::filesystem::temp_directory_path() / ("kav-tic-erase-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto source = dir / "entries.src";
+    std::ofstream(source) << "kavtest-all|everything,\n\tbce, colors#8, ech=\\E[%p1%dX, el=\\E[K,\n"
+                             "\trep=%p1%c\\E[%p2%{1}%-%db, cup=\\E[%i%p1%d;%p2%dH,\n"
+                             "kavtest-el|el only,\n\tcolors#8, el=\\E[K, cup=\\E[%i%p1%d;%p2%dH,\n"
+                             "kavtest-cancelled|all of them cancelled,\n\tbce@, ech@, el@, rep@, use=kavtest-all,\n";
+    const std::string command = "tic -x -o '" + dir.string() + "' '" + source.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    struct Case {
+        std::string term;
+        bool bce, ech, el, rep;
+    };
+    const std::vector<std::string> dirs = {dir.string()};
+    for (const Case& c : std::vector<Case>{{"kavtest-all", true, true, true, true},
+                                           {"kavtest-el", false, false, true, false},
+                                           {"kavtest-cancelled", false, false, false, false}}) {
+        const kav::TerminfoFacts f = kav::terminfo_facts_in(dirs, c.term);
+        EXPECT_EQ(f.colours, 8) << c.term;
+        EXPECT_EQ(f.bce, c.bce) << c.term;
+        EXPECT_EQ(f.ech, c.ech) << c.term;
+        EXPECT_EQ(f.el, c.el) << c.term;
+        EXPECT_EQ(f.rep, c.rep) << c.term;
+    }
+    std::filesystem::remove_all(dir);
+
+    const std::vector<std::string> system = {"/usr/share/terminfo", "/lib/terminfo"};
+    for (const Case& c : std::vector<Case>{{"xterm-256color", true, true, true, true},
+                                           {"linux", true, true, true, false},
+                                           {"vt100", false, false, true, false},
+                                           {"tmux-256color", false, false, true, false}}) {
+        const kav::TerminfoFacts f = kav::terminfo_facts_in(system, c.term);
+        if (!f.colours && !f.el) continue;  // not installed here
+        EXPECT_EQ(f.bce, c.bce) << c.term;
+        EXPECT_EQ(f.ech, c.ech) << c.term;
+        EXPECT_EQ(f.el, c.el) << c.term;
+        EXPECT_EQ(f.rep, c.rep) << c.term;
+    }
 }
 
 }  // namespace

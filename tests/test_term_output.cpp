@@ -38,6 +38,10 @@ std::string printable(const std::string& bytes) {
             s += "\\n";
         else if (c == '\b')
             s += "\\b";
+        else if (c == '\x0e')
+            s += "\\SO";
+        else if (c == '\x0f')
+            s += "\\SI";
         else
             s += c;
     }
@@ -102,7 +106,7 @@ TEST(TermRenderer, ShortUnchangedGapIsRewrittenNotSkipped) {
     for (std::size_t k = 0; k < words.size(); ++k)
         if (words[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 3)] = {static_cast<std::uint8_t>(words[k]), 0x1F};
     // One blank costs a byte to write again; five cost more than a move.
-    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\x1b[3Hab cd\x1b[5Cef\x1b[H")));
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\nab cd\x1b[5Cef\x1b[H")));
 
     // Unchanged cells in other colours than the current ones are stepped over.
     CellGrid mixed = blank_grid(0x1F);
@@ -131,6 +135,13 @@ TEST(TermRenderer, ShortCursorMoves) {
         {10, 5, 40, 20, "\x1b[20;40H"},
         {10, 5, 1, 1, "\x1b[H"},
         {10, 5, 1, 20, "\x1b[20H"},
+        // To the row itself (VPA) where that is shorter than counting rows.
+        {10, 20, 10, 3, "\x1b[3d"},
+        // Line feeds, then a column set afresh, as a line feed may or may not
+        // bring a carriage return with it.
+        {10, 5, 1, 7, "\r\n\n"},
+        {10, 5, 30, 6, "\n\x1b[30G"},
+        {70, 5, 5, 6, "\n\x1b[5G"},
     };
     const CellGrid g = blank_grid();
     for (const Case& c : cases) {
@@ -348,35 +359,42 @@ TEST(GlyphSets, EveryGlyphTakesOneColumnWhereTheTerminalNeedsIt) {
 
 TEST(TermRenderer, LineDrawingSetOnlyForFrames) {
     TermRenderer r(caps_for({false, {}}));
-    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J\x1b(B"));
+    // The line-drawing set is G1, designated once with the clear; G0 stays ASCII.
+    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J\x1b)0\x0f"));
     CellGrid g = blank_grid();
     (void)r.render(g, 1, 1);
-    const std::string_view row = "\xDA\xC4\xC4\xBF ok";
+    const std::string_view row = "\xDA\xC4\xC4\xBF OK ok";
     for (std::size_t k = 0; k < row.size(); ++k)
         if (row[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 2)] = {static_cast<std::uint8_t>(row[k]), 0x07};
-    // The blank between frame and text is not rewritten: it is in the other set.
-    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\x1b(0lqqk\x1b[C\x1b(Bok\x1b[H")));
+    // Shifted in for the frame; the blank, capitals and digits show the same
+    // in both sets, so only the small letters shift back.
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\x0elqqk OK \x0fok\x1b[H")));
 
     g[cell_index(1, 3)] = {0xB3, 0x07};
     (void)r.render(g, 2, 3);
     // A message written after the frame is ASCII again.
-    EXPECT_EQ(printable(r.prepare_text(2, 3, 0x07)), printable("\x1b(B"));
+    EXPECT_EQ(printable(r.prepare_text(2, 3, 0x07)), printable("\x0f"));
+    EXPECT_EQ(r.render(g, 2, 3), "");
+    EXPECT_EQ(r.prepare_text(2, 3, 0x07), "");
 }
 
-TEST(TermRenderer, LinuxConsolePaletteWithEveryClear) {
+TEST(TermRenderer, LinuxConsolePaletteOnTakingTheScreenAndAfterALoss) {
     const std::string vga =
         "\x1b]P0000000\x1b]P1aa0000\x1b]P200aa00\x1b]P3aa5500\x1b]P40000aa\x1b]P5aa00aa\x1b]P600aaaa"
         "\x1b]P7aaaaaa\x1b]P8555555\x1b]P9ff5555\x1b]Pa55ff55\x1b]Pbffff55\x1b]Pc5555ff\x1b]Pdff55ff"
         "\x1b]Pe55ffff\x1b]Pfffffff";
     TermRenderer r(caps_for({true, {}}, ColourMode::linux16, true));
-    EXPECT_EQ(printable(r.clear()), printable(vga + "\x1b[0m\x1b[H\x1b[2J"));
+    // The host clears before its width probe and takes the screen after it:
+    // the palette is sent once, with the taking.
+    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J"));
+    EXPECT_EQ(printable(r.take_screen()), printable(vga + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"));
     const CellGrid g = blank_grid();
-    (void)r.render(g, 1, 1);
+    EXPECT_EQ(r.render(g, 1, 1).find("\x1b]"), std::string::npos);
     // Repainting after a resume sets it again: the suspend reset it.
     r.invalidate();
     EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(kav::sync_begin) + vga, 0), 0U);
 
-    EXPECT_EQ(TermRenderer(ColourMode::ansi16).clear().find("\x1b]"), std::string::npos);
+    EXPECT_EQ(TermRenderer(ColourMode::ansi16).take_screen().find("\x1b]"), std::string::npos);
 }
 
 // A terminal that takes palette changes: entries 0-15 set to the VGA colours
@@ -399,10 +417,11 @@ TEST(TermRenderer, OscPaletteWithEveryClear) {
 
 TEST(TermRenderer, RestoreSequencePutsBackWhatTheCapabilitiesChanged) {
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
+    // Not UTF-8: shifted back to G0, and G0 and G1 both ASCII.
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}))),
-              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b[?25h"));
+              printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b[?25h"));
     EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}, ColourMode::linux16, true))),
-              printable("\x1b[?2026l\x1b[0m\x1b(B\x1b]R\x1b[?25h"));
+              printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b]R\x1b[?25h"));
 }
 
 TEST(TermRenderer, ResizeRepaintsEverything) {
@@ -452,6 +471,168 @@ TEST(TermRenderer, ForgottenRowsAreSentAgain) {
     EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_width - 1);
     EXPECT_NE(out.find("\x1b[2Hm"), std::string::npos) << printable(out);
+}
+
+// Capability sets for the cost model's cases.
+kav::TerminalCaps with_caps(bool bce, bool ech, bool el, bool rep, bool rep_utf8, bool erase_to_edge = true) {
+    kav::TerminalCaps caps;
+    caps.bce = bce;
+    caps.ech = ech;
+    caps.el = el;
+    caps.rep = rep;
+    caps.rep_utf8 = rep_utf8;
+    caps.erase_to_edge = erase_to_edge;
+    return caps;
+}
+const kav::TerminalCaps no_caps = with_caps(false, false, false, false, false);
+const kav::TerminalCaps all_caps = with_caps(true, true, true, true, true);
+// As tmux is: REP of one-byte glyphs only, nothing erased through the last column.
+const kav::TerminalCaps tmux_caps = with_caps(true, true, true, true, false, false);
+
+// Text from column x in one attribute, the glyphs in code page 437.
+struct Segment {
+    int x;
+    std::string text;
+    std::uint8_t attr = 0x1F;
+};
+
+// Row 3 of a white-on-blue screen, blank but for the segments.
+CellGrid row_grid(const std::vector<Segment>& segments) {
+    CellGrid g = blank_grid(0x1F);
+    for (const Segment& seg : segments)
+        for (std::size_t k = 0; k < seg.text.size(); ++k)
+            g[cell_index(seg.x + static_cast<int>(k), 3)] = {static_cast<std::uint8_t>(seg.text[k]), seg.attr};
+    return g;
+}
+
+std::string repeated(std::string_view glyph, int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += glyph;
+    return s;
+}
+
+TEST(TermRenderer, CostModelPicksTheCheapestForm) {
+    struct Case {
+        const char* what;
+        std::vector<Segment> before;  // row 3 as the terminal shows it
+        std::vector<Segment> after;   // row 3 of the next frame
+        kav::TerminalCaps caps;
+        std::string body;  // the next frame's bytes inside the bracket; the cursor ends at (1,1)
+    };
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    const std::string box_line = repeated("\xC4", 10);
+    const std::vector<Case> cases = {
+        {"blanks before unchanged text: ECH, and the move after it is to the cursor's place anyway",
+         {{1, alphabet}}, {{1, "abc"}, {24, "xyz"}}, all_caps, "\x1b[3;4H\x1b[20X\x1b[H"},
+        {"the same without ECH: written", {{1, alphabet}}, {{1, "abc"}, {24, "xyz"}}, no_caps,
+         "\x1b[3;4H" + std::string(20, ' ') + "\x1b[H"},
+        {"ECH and the move after it cost more than two blanks", {{1, "abcdefgh"}}, {{1, "ab  XYgh"}}, all_caps,
+         "\x1b[3;3H  XY\x1b[H"},
+        {"blanks to the end of the line: EL", {{40, std::string(41, 'z')}}, {}, all_caps, "\x1b[3;40H\x1b[K\x1b[H"},
+        {"nothing erased through the last column: the blanks repeated", {{40, std::string(41, 'z')}}, {}, tmux_caps,
+         "\x1b[3;40H \x1b[40b\x1b[H"},
+        {"no erase, no repeat: today's blanks", {{75, "zzzzzz"}}, {}, no_caps, "\x1b[3;75H      \x1b[H"},
+        {"a REP of two cells costs more than writing them", {}, {{10, "=="}}, all_caps, "\x1b[3;10H==\x1b[H"},
+        {"a run of one glyph repeated", {}, {{10, "=========="}}, all_caps, "\x1b[3;10H=\x1b[9b\x1b[H"},
+        {"a frame line repeated where REP takes UTF-8", {}, {{5, box_line}}, all_caps,
+         "\x1b[3;5H\xe2\x94\x80\x1b[9b\x1b[H"},
+        {"a frame line written where REP takes one byte only", {}, {{5, box_line}}, tmux_caps,
+         "\x1b[3;5H" + repeated("\xe2\x94\x80", 10) + "\x1b[H"},
+        {"a REP of four cells costs what writing them does: written", {}, {{10, "====="}}, all_caps,
+         "\x1b[3;10H=====\x1b[H"},
+        {"a run in another attribute is not part of the repeat", {}, {{10, "======"}, {16, "===", 0x1E}}, all_caps,
+         "\x1b[3;10H=\x1b[5b\x1b[93m===\x1b[H"},
+        {"blanks take only their background; the text after them its foreground", {{1, "abcd"}},
+         {{1, "   ", 0x4E}, {4, "d", 0x4E}}, no_caps, "\r\n\n\x1b[41m   \x1b[93md\x1b[H"},
+        {"blanks that differ only in foreground or blink send nothing", {{1, "   "}}, {{1, "   ", 0x94}}, all_caps,
+         ""},
+        {"a blank between in the current background is rewritten whatever its foreground",
+         {{1, "a"}, {2, " ", 0x1E}, {3, "b"}}, {{1, "x"}, {2, " ", 0x1E}, {3, "y"}}, no_caps, "\r\n\nx y\x1b[H"},
+        {"a blank between in another background is stepped over, not given an SGR",
+         {{1, "a"}, {2, " ", 0x2F}, {3, "b"}}, {{1, "x"}, {2, " ", 0x2F}, {3, "y"}}, no_caps,
+         "\r\n\nx\x1b[Cy\x1b[H"},
+    };
+    for (const Case& c : cases) {
+        TermRenderer r(c.caps);
+        (void)r.render(row_grid(c.before), 1, 1);
+        const std::string out = r.render(row_grid(c.after), 1, 1);
+        EXPECT_EQ(printable(out), printable(c.body.empty() ? "" : frame(c.body))) << c.what;
+        EXPECT_EQ(r.render(row_grid(c.after), 1, 1), "") << c.what << ": sent again";
+    }
+}
+
+TEST(TermRenderer, EachCapabilityAbsentTurnsItsUseOff) {
+    // Row 5: a run of one ASCII glyph, a frame line, blanks before unchanged
+    // text; row 6 blank to its end; both were full of text before.
+    CellGrid before = blank_grid(0x1F);
+    for (int x = 1; x <= kav::screen_width; ++x) {
+        before[cell_index(x, 5)] = {'x', 0x1F};
+        before[cell_index(x, 6)] = {'x', 0x1F};
+    }
+    CellGrid after = before;
+    for (int x = 1; x <= 20; ++x) after[cell_index(x, 5)] = {'=', 0x1F};
+    for (int x = 21; x <= 30; ++x) after[cell_index(x, 5)] = {0xC4, 0x1F};
+    for (int x = 31; x <= 60; ++x) after[cell_index(x, 5)] = {' ', 0x1F};
+    for (int x = 1; x <= kav::screen_width; ++x) after[cell_index(x, 6)] = {' ', 0x1F};
+
+    const std::string rep_ascii = "=\x1b[19b";
+    const std::string rep_utf8 = "\xe2\x94\x80\x1b[9b";
+    const std::string ech = "\x1b[30X";
+    const std::string el = "\x1b[K";
+    // Whether any CSI sequence with this final byte is in the bytes.
+    auto has_csi = [](const std::string& out, char final) {
+        for (std::size_t p = out.find("\x1b["); p != std::string::npos; p = out.find("\x1b[", p + 1)) {
+            std::size_t end = p + 2;
+            while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+            if (end < out.size() && out[end] == final) return true;
+        }
+        return false;
+    };
+
+    TermRenderer full(all_caps);
+    (void)full.render(before, 1, 1);
+    EXPECT_EQ(printable(full.render(after, 1, 1)),
+              printable(frame("\x1b[5H" + rep_ascii + rep_utf8 + ech + "\r\n" + el + "\x1b[H")));
+
+    struct Case {
+        const char* without;
+        kav::TerminalCaps caps;
+        bool ech, el, rep_ascii, rep_utf8;  // what is still used
+    };
+    const std::vector<Case> cases = {
+        {"bce", with_caps(false, true, true, true, true), false, false, true, true},
+        {"ech", with_caps(true, false, true, true, true), false, true, true, true},
+        {"el", with_caps(true, true, false, true, true), true, false, true, true},
+        {"rep", with_caps(true, true, true, false, false), true, true, false, false},
+        {"REP of UTF-8", with_caps(true, true, true, true, false), true, true, true, false},
+        {"erasing through the last column", with_caps(true, true, true, true, true, false), true, false, true, true},
+        {"all of them", no_caps, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TermRenderer r(c.caps);
+        (void)r.render(before, 1, 1);
+        const std::string out = r.render(after, 1, 1);
+        EXPECT_EQ(out.find(ech) != std::string::npos, c.ech) << "without " << c.without << ": " << printable(out);
+        EXPECT_EQ(out.find(el) != std::string::npos, c.el) << "without " << c.without << ": " << printable(out);
+        EXPECT_EQ(out.find(rep_ascii) != std::string::npos, c.rep_ascii) << "without " << c.without;
+        EXPECT_EQ(out.find(rep_utf8) != std::string::npos, c.rep_utf8) << "without " << c.without;
+        EXPECT_EQ(has_csi(out, 'X'), c.ech) << "without " << c.without;
+        EXPECT_EQ(has_csi(out, 'K'), c.el) << "without " << c.without;
+        if (!c.caps.rep) {
+            EXPECT_FALSE(has_csi(out, 'b')) << "without " << c.without;
+        }
+        // Whatever is left, the screen ends the same: nothing more to send.
+        EXPECT_EQ(r.render(after, 1, 1), "") << "without " << c.without;
+    }
+}
+
+TEST(TermRenderer, LineDrawingRepeatedInTheShiftedSet) {
+    kav::TerminalCaps caps = with_caps(true, true, true, true, false);
+    caps.glyphs.utf8 = false;
+    TermRenderer r(caps);
+    (void)r.render(row_grid({}), 1, 1);
+    EXPECT_EQ(printable(r.render(row_grid({{5, repeated("\xC4", 10)}, {15, "ok"}}), 1, 1)),
+              printable(frame("\x1b[3;5H\x0eq\x1b[9b\x0fok\x1b[H")));
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ expect_palette_set_then_reset() {  # set line, reset line, what, end line
     last_reset=$(line_of -l "$reset")
     end_line=$(line_of "$end")
     [ -n "$set" ] && [ "$set" -lt "$first_frame" ] || fail "$what: palette not set to VGA before the first frame"
+    # Once: the start-up probe's clear does not send it again.
+    [ "$(head -n "$first_frame" "$REPORT" | grep -cxF "$vga")" = 1 ] || fail "$what: palette set more than once at start"
     [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] && [ "$last_reset" -lt "$end_line" ] ||
         fail "$what: palette not reset on the way out"
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Linux console: its 16 palette entries set to the VGA colours before the
-# first frame, and reset on every way out once they were set: the quit keys,
+# The Linux console: its 16 palette entries set to the VGA colours once before
+# the first frame, and reset on every way out once they were set: the quit keys,
 # the suspend's quit, Ctrl+C, the ending signals and Ctrl+Z (set again on
 # resume). Checked on the bytes kavtor sends to its terminal.
 . "$(dirname "$0")/compat_helpers.bash"
@@ -27,7 +27,7 @@ for lang in C.UTF-8 en_US.ISO-8859-1; do
         run_pty "${linux[@]}" -- "$start" "signal:$sig" -- "$KAVTOR"
         expect_set_then_reset "$lang: SIG$sig" "exit signal=$sig"
     done
-    [ "$(report_value g0)" = "ascii cursor shown" ] || fail "$lang: left as $(report_value g0)"
+    [ "$(report_value charset)" = "ascii cursor shown" ] || fail "$lang: left as $(report_value charset)"
 
     # Ctrl+Z: reset while stopped, set again before the screen comes back.
     run_pty "${linux[@]}" -- "$start" 'keys:\x1a' stopped cont "keys:q" -- "$KAVTOR"

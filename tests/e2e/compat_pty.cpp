@@ -173,12 +173,14 @@ public:
     }
 
     [[nodiscard]] std::string state() const {
-        return std::string("g0 ") + (g0_line_drawing_ ? "line-drawing" : "ascii") + " cursor " +
+        return std::string("charset ") + (line_drawing_in_use() ? "line-drawing" : "ascii") + " cursor " +
                (cursor_shown_ ? "shown" : "hidden");
     }
 
 private:
-    enum class State { ground, esc, csi, designate, osc_start, osc, osc_esc, palette, dcs, dcs_esc };
+    enum class State { ground, esc, csi, designate, designate_g1, osc_start, osc, osc_esc, palette, dcs, dcs_esc };
+
+    [[nodiscard]] bool line_drawing_in_use() const { return shifted_ ? g1_line_drawing_ : g0_line_drawing_; }
 
     void step(unsigned char b) {
         switch (state_) {
@@ -193,6 +195,10 @@ private:
                 return;
             case State::designate:
                 g0_line_drawing_ = b == '0';
+                state_ = State::ground;
+                return;
+            case State::designate_g1:
+                g1_line_drawing_ = b == '0';
                 state_ = State::ground;
                 return;
             case State::osc_start:
@@ -263,10 +269,16 @@ private:
             return;
         }
         if (b >= 0x20 && b < 0x7F) {
-            put(g0_line_drawing_ ? line_drawing(b) : b, true);
+            put(line_drawing_in_use() ? line_drawing(b) : b, true);
             return;
         }
         switch (b) {
+            case 0x0E:  // SO: G1
+                shifted_ = true;
+                break;
+            case 0x0F:  // SI: G0
+                shifted_ = false;
+                break;
             case '\r':
                 x_ = 0;
                 pending_wrap_ = false;
@@ -291,6 +303,8 @@ private:
             params_.clear();
         } else if (b == '(') {
             state_ = State::designate;
+        } else if (b == ')') {
+            state_ = State::designate_g1;
         } else if (b == ']') {
             state_ = State::osc_start;
         } else if (b == 'P') {
@@ -352,6 +366,14 @@ private:
             case 'J':
                 if (p[0] == 2)
                     for (auto& row : grid_) row.fill(U' ');
+                break;
+            case 'X':
+                for (int x = x_; x < std::min(x_ + arg(0, 1), cols); ++x)
+                    grid_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(x)] = U' ';
+                break;
+            case 'b':
+                // REP: the glyph last written, again, as if written.
+                for (int k = 0; last_ && k < arg(0, 1); ++k) put(last_->ch, last_->single);
                 break;
             case 'K':
                 for (int x = p[0] == 2 ? 0 : x_; x < cols; ++x)
@@ -450,6 +472,7 @@ private:
         auto& row = grid_[static_cast<std::size_t>(y_)];
         row[static_cast<std::size_t>(x_)] = ch;
         if (width == 2) row[static_cast<std::size_t>(x_ + 1)] = 0;
+        last_ = Written{ch, single};
         x_ += width;
         pending_wrap_ = x_ == cols;
         if (pending_wrap_) x_ = cols - 1;
@@ -483,6 +506,13 @@ private:
     int y_ = 0;
     bool pending_wrap_ = false;
     bool g0_line_drawing_ = false;
+    bool g1_line_drawing_ = false;
+    bool shifted_ = false;
+    struct Written {
+        char32_t ch;
+        bool single;
+    };
+    std::optional<Written> last_;
     bool cursor_shown_ = true;
     State state_ = State::ground;
     std::string params_;

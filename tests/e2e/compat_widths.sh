@@ -52,7 +52,7 @@ run_pty TERM=xterm-256color LANG=en_US.ISO-8859-1 -- --latin1 "text:Open Archite
 [ "$(report_count query)" = 1 ] || fail "a terminal that is not UTF-8: expected the UTF-8 question alone"
 [ "$(report_value bytes-outside-ascii)" = 2 ] || fail "bytes outside ASCII besides the question's glyph"
 grep -qF "┌─────" "$COMPAT_DIR/latin1" || fail "frames not in the line-drawing set: $(cat "$COMPAT_DIR/latin1")"
-[ "$(report_value g0)" = "ascii cursor shown" ] || fail "the line-drawing set left selected"
+[ "$(report_value charset)" = "ascii cursor shown" ] || fail "the line-drawing set left selected"
 # No answer: the locale holds.
 run_pty TERM=xterm-256color -- --silent "text:Open Architecture" "keys:q" -- "$KAVTOR"
 [ "$(report_value bytes-outside-ascii)" = 2 ] || fail "no answer, C locale: bytes outside ASCII besides the question"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A second terminal emulator, xterm.js in its headless form, is fed the bytes
 # kavtor sends from the start of a manual pass to each of its holds, in each
-# colour mode, with look-alike glyphs and with the line-drawing set, and must
+# colour mode, with look-alike glyphs and with the line-drawing set, on a
+# terminal that erases and repeats and on one that does neither, and must
 # show at every hold the cells and colours of the screen model.
 set -u
 
@@ -27,11 +28,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for config in "ansi16 utf8" "linux16 utf8" "indexed256 utf8" "truecolor utf8" \
-              "truecolor lookalikes" "ansi16 line-drawing" "indexed256 line-drawing"; do
+for config in "ansi16 utf8 erase" "linux16 utf8 erase" "indexed256 utf8 erase" "truecolor utf8 erase" \
+              "ansi16 utf8 plain" "truecolor utf8 plain" "truecolor lookalikes erase" \
+              "ansi16 line-drawing erase" "indexed256 line-drawing erase" "ansi16 line-drawing plain"; do
     dir="$work/${config// /-}"
     mkdir -p "$dir"
-    # shellcheck disable=SC2086 # two words: colours and glyphs
+    # shellcheck disable=SC2086 # three words: colours, glyphs and capabilities
     holds=$("$STREAM" $config "$dir") || { echo "FAIL: $config: kav_xterm_stream"; status=1; continue; }
     node "$KAV_SOURCE/tests/xterm/dump.mjs" "$harness" "$dir" > "$dir/dump.txt" ||
         { echo "FAIL: $config: dump.mjs"; status=1; continue; }

@@ -1,7 +1,8 @@
 # Walking a manual pass in the tmux pane against kavframes, hold by hold:
 # every cell's glyph and colours and the cursor compared with the headless
-# frame (tests/tools/tmux_screen). Sourced after lib.bash by frames_match.sh
-# and the ssh checks; named .bash so that it is not a check itself.
+# frame (tests/tools/tmux_screen), on each of a list of terminals. Sourced
+# after lib.bash by the frames_match*.sh checks and the ssh checks; named
+# .bash so that it is not a check itself.
 
 COMPARE="$KAV_BUILD/tests/tmux_screen"
 [ -x "$COMPARE" ] || fail "no comparator at $COMPARE"
@@ -62,4 +63,25 @@ play_pass() {  # the mode under test, the other mode
     done
     expect_eq "$mode: exit status" "$(wait_for_status)" "0"
     wait_for_frame "$mode" "$frames"
+}
+
+# run_configs CONFIG...: each "MODE OTHER TERM COLORTERM LC_ALL HIDE_TMUX"
+# (- for none) is one manual pass, kavtor seeing that TERM, COLORTERM and
+# LC_ALL (- for no locale variable at all, the C locale), and, with
+# HIDE_TMUX, not the TMUX variable; OTHER is a mode whose colours must not
+# match.
+run_configs() {
+    local config mode other term colorterm lc_all no_tmux no_locale
+    for config in "$@"; do
+        read -r mode other term colorterm lc_all no_tmux <<< "$config"
+        [ "$colorterm" = - ] && colorterm=
+        [ "$no_tmux" = - ] && no_tmux=
+        no_locale=
+        [ "$lc_all" = - ] && no_locale=1
+        E2E_TERM=$term E2E_COLORTERM=$colorterm E2E_LC_ALL=$lc_all E2E_NO_TMUX=$no_tmux E2E_NO_LOCALE=$no_locale \
+            start_kavtor -m
+        play_pass "$mode" "$other"
+        echo "ok: $mode on $term${no_tmux:+ (TMUX hidden)}"
+    done
+    echo "ok ($((frames - 1)) holds, $# terminals)"
 }

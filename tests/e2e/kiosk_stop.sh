@@ -10,7 +10,7 @@
 expect_went_on() {  # what, exit line
     report_has "$2" || fail "$1: no \"$2\""
     report_has stopped && fail "$1: it stopped"
-    [ "$(report_value g0)" = "ascii cursor shown" ] || fail "$1: left as $(report_value g0)"
+    [ "$(report_value charset)" = "ascii cursor shown" ] || fail "$1: left as $(report_value charset)"
 }
 
 question="text:Do you wish to run it as a rolling demo (y or n)?"

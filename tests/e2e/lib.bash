@@ -47,12 +47,16 @@ fail() {
 # Runs kavtor with the given arguments in a fresh 80 x 25 pane, inside a
 # wrapper that records `stty -g` before and after and the exit status, then
 # prints $E2E_AFTER_TEXT (if set) and keeps the pane as kavtor left it.
-# $E2E_COLORTERM is kavtor's COLORTERM (unset by default: 256 colours); with
-# $E2E_NO_LOCALE set kavtor runs with no locale variables at all (the C locale).
+# $E2E_COLORTERM is kavtor's COLORTERM (unset by default: 256 colours),
+# $E2E_TERM its TERM (xterm-256color by default) and $E2E_LC_ALL its LC_ALL
+# (C.UTF-8 by default); with $E2E_NO_TMUX set, kavtor does not see the TMUX
+# variable, so it knows the terminal by its entry alone; with $E2E_NO_LOCALE
+# set kavtor runs with no locale variables at all (the C locale).
 start_kavtor() {
     {
         echo 'cd "$1" || exit 1; shift'
-        echo 'export TERM=xterm-256color'
+        printf 'export TERM=%q LC_ALL=%q\n' "${E2E_TERM:-xterm-256color}" "${E2E_LC_ALL:-C.UTF-8}"
+        if [ -n "${E2E_NO_TMUX:-}" ]; then echo 'unset TMUX'; fi
         if [ -n "${E2E_COLORTERM:-}" ]; then echo "export COLORTERM=$E2E_COLORTERM"; else echo 'unset COLORTERM'; fi
         if [ -n "${E2E_NO_LOCALE:-}" ]; then echo 'unset LANG LC_ALL LC_CTYPE'; fi
         echo 'stty -g > stty.before'

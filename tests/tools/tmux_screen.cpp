@@ -5,9 +5,12 @@
 // The capture is `tmux capture-pane -p -e -N` of an 80 x 25 pane; FRAME is a
 // file holding one kavframes JSON line; MODE (ansi16, indexed256, truecolor)
 // is the colour mode the terminal host ran in, and each model colour is
-// expected as the host's own table for that mode gives it; CURSOR is tmux's
+// expected as the host's own table for that mode gives it; MODE/line-drawing
+// is a terminal that is not UTF-8, where each glyph is expected as the host's
+// line-drawing or look-alike glyph for it; CURSOR is tmux's
 // "x,y" (0-based). Exit status: 0 the same, 1 different (a readable report
 // goes to standard output), 2 bad input.
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "console/screen.hpp"
 #include "console/term_output.hpp"
 
@@ -314,17 +318,36 @@ std::string colour_of(std::string_view table_entry, bool background) {
     return background ? pen.bg : pen.fg;
 }
 
+// The line-drawing set's glyphs for the bytes frames use, as UTF-8.
+std::string line_drawing_glyph(char c) {
+    constexpr std::string_view from = "jklmnqtuvwx";
+    constexpr std::array<char32_t, 11> to = {U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C', U'\u2500',
+                                             U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
+    const std::size_t k = from.find(c);
+    if (k == std::string_view::npos) return std::string(1, c);
+    std::string out;
+    kav::append_utf8(out, to[k]);
+    return out;
+}
+
 // tmux leaves out the cells of a row past the last one written to it; the
 // host's clear erases in the default colours and then paints every cell,
 // so those are taken as blanks in the default colours.
 std::vector<std::vector<SeenCell>> read_capture(std::string_view s) {
     std::vector<std::vector<SeenCell>> rows(1);
     Pen pen;  // tmux carries the state from one row to the next
+    bool shifted = false;  // between SO and SI: the line-drawing set
     std::size_t at = 0;
     while (at < s.size()) {
         const char c = s[at];
         if (c == '\n') {
             rows.emplace_back();
+            ++at;
+        } else if (c == '\x0e' || c == '\x0f') {
+            shifted = c == '\x0e';
+            ++at;
+        } else if (shifted && c >= 0x5F && c <= 0x7E) {
+            rows.back().push_back({line_drawing_glyph(c), pen});
             ++at;
         } else if (c == '\x1b') {
             const std::size_t end = s.find_first_not_of("0123456789;", at + 2);
@@ -356,8 +379,33 @@ struct Expectation {
     Pen pen;
 };
 
-Expectation expected_look(const ExpectedCell& cell, kav::ColourMode mode) {
-    Expectation e{cell.glyph, {}};
+struct Mode {
+    kav::ColourMode colours;
+    bool line_drawing = false;
+};
+
+// The glyph a terminal that is not UTF-8 shows for a model glyph.
+std::string not_utf8_glyph(const std::string& model) {
+    static const kav::GlyphTable table = kav::glyph_table(kav::GlyphSet{.utf8 = false});
+    std::size_t at = 0;
+    char32_t ch = 0;
+    for (const char b : model) {
+        const auto u = static_cast<unsigned char>(b);
+        ch = at++ == 0 ? (u < 0x80 ? u : u < 0xE0 ? u & 0x1F : u < 0xF0 ? u & 0x0F : u & 0x07) : (ch << 6) | (u & 0x3F);
+    }
+    // The model's glyphs are code page 437's, its pictures of control codes too.
+    std::optional<std::uint8_t> code;
+    if (ch >= 0x20 && ch < 0x7F) code = static_cast<std::uint8_t>(ch);
+    for (int c = 0; c < 256 && !code; ++c)
+        if (kav::cp437_to_unicode(static_cast<std::uint8_t>(c)) == ch) code = static_cast<std::uint8_t>(c);
+    if (!code) throw BadInput("a model glyph outside code page 437");
+    const kav::GlyphOut& g = table[*code];
+    return g.line_drawing ? line_drawing_glyph(g.bytes[0]) : std::string(g.text());
+}
+
+Expectation expected_look(const ExpectedCell& cell, Mode m) {
+    const kav::ColourMode mode = m.colours;
+    Expectation e{m.line_drawing ? not_utf8_glyph(cell.glyph) : cell.glyph, {}};
     e.pen.fg = colour_of(kav::sgr_foreground(mode, cell.attr & kav::attr_fg_mask), false);
     e.pen.bg = colour_of(kav::sgr_background(mode, (cell.attr & kav::attr_bg_mask) >> 4), true);
     e.pen.blink = (cell.attr & kav::attr_blink) != 0;
@@ -380,7 +428,7 @@ constexpr int max_cells_reported = 20;
 constexpr int max_rows_reported = 5;
 
 // Prints the differences and returns how many cells differ.
-int report_differences(const Frame& frame, const std::vector<std::vector<SeenCell>>& seen, kav::ColourMode mode) {
+int report_differences(const Frame& frame, const std::vector<std::vector<SeenCell>>& seen, Mode mode) {
     int differing = 0;
     std::vector<int> rows;
     for (int y = 0; y < screen_height; ++y) {
@@ -409,11 +457,22 @@ int report_differences(const Frame& frame, const std::vector<std::vector<SeenCel
     return differing;
 }
 
-std::optional<kav::ColourMode> mode_named(std::string_view name) {
-    if (name == "ansi16") return kav::ColourMode::ansi16;
-    if (name == "indexed256") return kav::ColourMode::indexed256;
-    if (name == "truecolor") return kav::ColourMode::truecolor;
-    return std::nullopt;
+std::optional<Mode> mode_named(std::string_view name) {
+    constexpr std::string_view line_drawing = "/line-drawing";
+    Mode m;
+    if (name.ends_with(line_drawing)) {
+        m.line_drawing = true;
+        name.remove_suffix(line_drawing.size());
+    }
+    if (name == "ansi16")
+        m.colours = kav::ColourMode::ansi16;
+    else if (name == "indexed256")
+        m.colours = kav::ColourMode::indexed256;
+    else if (name == "truecolor")
+        m.colours = kav::ColourMode::truecolor;
+    else
+        return std::nullopt;
+    return m;
 }
 
 std::string read_all(std::istream& in) {
@@ -421,9 +480,10 @@ std::string read_all(std::istream& in) {
 }
 
 int run(int argc, char** argv) {
-    const std::optional<kav::ColourMode> mode = argc >= 3 ? mode_named(argv[1]) : std::nullopt;
+    const std::optional<Mode> mode = argc >= 3 ? mode_named(argv[1]) : std::nullopt;
     if (!mode || argc > 4) {
-        std::fputs("usage: tmux_screen ansi16|indexed256|truecolor FRAME [CURSOR_X,CURSOR_Y] < capture\n", stderr);
+        std::fputs("usage: tmux_screen ansi16|indexed256|truecolor[/line-drawing] FRAME [CURSOR_X,CURSOR_Y] < capture\n",
+                   stderr);
         return 2;
     }
     std::ifstream frame_file(argv[2]);

@@ -1,6 +1,7 @@
 // Feeds the byte stream that kav_xterm_stream wrote (CHUNKS/NNN.bin, one
 // file per hold) to xterm.js in its headless form, 80 x 25, and after each
-// file prints the cursor and every cell in the format of expected.txt.
+// file prints the cursor and every cell in the format of expected.txt (a
+// blank's foreground and blink as "-").
 //
 // usage: node dump.mjs HARNESS_DIR CHUNKS_DIR > dump.txt
 // HARNESS_DIR holds node_modules with @xterm/headless, as npm ci installed it.
@@ -42,7 +43,11 @@ for (const [i, name] of chunks.entries()) {
         for (let x = 0; x < cols; ++x) {
             line.getCell(x, cell);
             const width = cell.getWidth() === 1 ? '' : ` width=${cell.getWidth()}`;
-            out.push(`${hold} ${x + 1} ${y + 1} ${codePoint(cell)} ${fg(cell)} ${bg(cell)} ${cell.isBlink() ? 1 : 0}${width}`);
+            // A blank shows nothing of its foreground or blink.
+            const code = codePoint(cell);
+            const blank = code === 'U+0020';
+            const blink = blank ? '-' : cell.isBlink() ? 1 : 0;
+            out.push(`${hold} ${x + 1} ${y + 1} ${code} ${blank ? '-' : fg(cell)} ${bg(cell)} ${blink}${width}`);
         }
     }
 }

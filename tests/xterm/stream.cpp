@@ -5,7 +5,11 @@
 // dump.mjs writes the same lines for what xterm.js shows.
 //
 // Line format: "<hold> cursor <x> <y>" and "<hold> <x> <y> U+<hex> <fg> <bg> <blink>",
-// colours as p<palette index> or #rrggbb.
+// colours as p<palette index> or #rrggbb; a blank's foreground and blink,
+// which nothing shows, as "-".
+//
+// The capabilities word: "erase" for a terminal with bce, ech, el and rep
+// (REP of UTF-8 too), as xterm.js is; "plain" for one with none of them.
 #include <cstdio>
 #include <fstream>
 #include <span>
@@ -19,8 +23,6 @@
 #include "driver/demo.hpp"
 
 namespace {
-
-constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // What the VT100 line-drawing set shows for the bytes frames use.
 char32_t line_drawing_glyph(char c) {
@@ -93,7 +95,7 @@ struct Config {
     bool ok = true;
 };
 
-Config parse(std::string_view colours, std::string_view glyphs) {
+Config parse(std::string_view colours, std::string_view glyphs, std::string_view erase) {
     Config c;
     if (colours == "ansi16")
         c.caps.colours = kav::ColourMode::ansi16;
@@ -113,24 +115,31 @@ Config parse(std::string_view colours, std::string_view glyphs) {
     } else {
         c.ok = false;
     }
+    if (erase == "erase") {
+        c.caps.bce = c.caps.ech = c.caps.el = c.caps.rep = c.caps.rep_utf8 = true;
+    } else if (erase != "plain") {
+        c.ok = false;
+    }
     return c;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Config config = argc == 4 ? parse(argv[1], argv[2]) : Config{{}, false};
+    const Config config = argc == 5 ? parse(argv[1], argv[2], argv[3]) : Config{{}, false};
     if (!config.ok) {
-        std::fputs("usage: kav_xterm_stream ansi16|linux16|indexed256|truecolor utf8|lookalikes|line-drawing DIR\n",
-                   stderr);
+        std::fputs(
+            "usage: kav_xterm_stream ansi16|linux16|indexed256|truecolor utf8|lookalikes|line-drawing erase|plain "
+            "DIR\n",
+            stderr);
         return 2;
     }
-    const std::string dir = argv[3];
+    const std::string dir = argv[4];
     kav::TermRenderer renderer(config.caps);
     const kav::GlyphTable glyphs = kav::glyph_table(config.caps.glyphs);
     std::ofstream expected(dir + "/expected.txt");
     // Begin the screen as the terminal host does.
-    std::string pending = renderer.clear() + std::string(show_cursor);
+    std::string pending = renderer.take_screen();
     int chunks = 0;
 
     auto expect = [&](const kav::Frame& f) {
@@ -147,10 +156,13 @@ int main(int argc, char** argv) {
                 const char32_t ch = g.line_drawing ? line_drawing_glyph(g.bytes[0]) : decode_utf8(g.text());
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+                const bool blank = ch == U' ';
                 expected << hold << ' ' << x << ' ' << y << ' ' << code << ' '
-                         << colour_of(kav::sgr_foreground(config.caps.colours, cell.attr & kav::attr_fg_mask)) << ' '
+                         << (blank ? "-"
+                                   : colour_of(kav::sgr_foreground(config.caps.colours, cell.attr & kav::attr_fg_mask)))
+                         << ' '
                          << colour_of(kav::sgr_background(config.caps.colours, (cell.attr & kav::attr_bg_mask) >> 4))
-                         << ' ' << ((cell.attr & kav::attr_blink) != 0 ? 1 : 0) << '\n';
+                         << ' ' << (blank ? "-" : (cell.attr & kav::attr_blink) != 0 ? "1" : "0") << '\n';
             }
     };
 
