@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A whole manual pass as a terminal emulator shows it: at every hold, and at
-# the exit screen, each cell's glyph and colours and the cursor are what the
-# same storyboard played headless (kavframes) gives, in 256-colour and in
-# 24-bit colour.
+# A whole manual pass as a terminal emulator shows it: at every hold each
+# cell's glyph and colours and the cursor are what the same storyboard played
+# headless (kavframes) gives, in 256-colour and in 24-bit colour; the blank
+# exit screen has its glyphs and cursor, erased in the terminal's own colours.
 . "$(dirname "$0")/lib.bash"
 
 COMPARE="$KAV_BUILD/tests/tmux_screen"
@@ -63,7 +63,10 @@ play_pass() {  # the mode under test, the other mode
         send_keys Space
     done
     expect_eq "$mode: exit status" "$(wait_for_status)" "0"
-    wait_for_frame "$mode" "$frames"
+    [ -z "$(frame_text "$frames" | tr -d '[]", ')" ] || fail "the exit frame is not blank"
+    grep -q '"cursor":\[1,3\]' "$E2E_DIR/frame.$frames" || fail "the exit frame's cursor is not at 1,3"
+    expect_eq "$mode: exit screen's cursor" "$(cursor)" "0,2"
+    expect_final_clear "$mode: exit screen"
 }
 
 start_kavtor -m
