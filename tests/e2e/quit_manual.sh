@@ -3,7 +3,9 @@
 # 1, the modes as they were, and the screen the quit leaves: blank, in the
 # terminal's own colours, the cursor at column 1, row 3, with no trace of
 # "Program terminated by user!", which standard output on the terminal shows
-# only for a moment. Standard output to a file keeps the message.
+# only for a moment. Standard output to a file keeps the message; to a pipe
+# whose reader has gone (`kavtor -m | true`) the message is dropped, and the
+# status is still 1, not death by SIGPIPE.
 . "$(dirname "$0")/signals_helpers.bash"
 
 selector_hold=14
@@ -14,7 +16,13 @@ cat > "$E2E_DIR/to_file.sh" <<EOF2
 #!/bin/sh
 exec "$KAVTOR" "\$@" > "$E2E_DIR/stdout"
 EOF2
-chmod +x "$E2E_DIR/to_file.sh"
+# kavtor with its standard output to a pipe that nothing reads; its status.
+cat > "$E2E_DIR/to_closed_pipe.sh" <<EOF2
+#!/bin/bash
+"$KAVTOR" "\$@" | true
+exit "\${PIPESTATUS[0]}"
+EOF2
+chmod +x "$E2E_DIR/to_file.sh" "$E2E_DIR/to_closed_pipe.sh"
 
 # where | the hold | standard output
 cases=(
@@ -22,13 +30,18 @@ cases=(
     "the Program Selector|$selector_hold|terminal"
     "the first slide|1|file"
     "the Program Selector|$selector_hold|file"
+    "the first slide|1|closed pipe"
 )
 real_kavtor=$KAVTOR
 for c in "${cases[@]}"; do
     IFS='|' read -r where hold output <<< "$c"
     what="q at $where, standard output to the $output"
     rm -f "$E2E_DIR/stdout"
-    if [ "$output" = file ]; then KAVTOR="$E2E_DIR/to_file.sh"; else KAVTOR=$real_kavtor; fi
+    case $output in
+        file) KAVTOR="$E2E_DIR/to_file.sh" ;;
+        "closed pipe") KAVTOR="$E2E_DIR/to_closed_pipe.sh" ;;
+        *) KAVTOR=$real_kavtor ;;
+    esac
     start_kavtor -m
     go_to_hold "$hold"
     send_keys q
