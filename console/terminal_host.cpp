@@ -33,7 +33,7 @@ constexpr std::size_t read_chunk = 256;
 // signal handler). Short enough that a frozen terminal cannot hold up a
 // kill, long enough for any link that still moves.
 constexpr Millis last_frame_wait = 500;
-constexpr Millis restore_wait = 200;
+constexpr Millis restore_wait = 80;
 
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
 constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
