@@ -101,28 +101,10 @@ Millis monotonic_ms() {
     return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-// Async-signal-safe: retries on EINTR; false when the fd refuses the bytes.
-// For standard output, which is shared with whoever started us and blocks.
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Async-signal-safe: the bytes to the terminal's non-blocking descriptor,
-// waiting for room until the deadline at most; false when they did not all go.
-bool write_tty_until(int fd, std::string_view bytes, Millis deadline) {
+// Async-signal-safe: retries on EINTR and, where the descriptor does not
+// block (the terminal's), waits for room until the deadline at most; false
+// when the bytes did not all go.
+bool write_all(int fd, std::string_view bytes, Millis deadline = forever) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n > 0) {
@@ -130,10 +112,14 @@ bool write_tty_until(int fd, std::string_view bytes, Millis deadline) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const Millis left = deadline - monotonic_ms();
-            if (left <= 0) return false;
+            int timeout = -1;
+            if (deadline != forever) {
+                const Millis left = deadline - monotonic_ms();
+                if (left <= 0) return false;
+                timeout = static_cast<int>(std::min<Millis>(left, INT_MAX));
+            }
             pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, static_cast<int>(std::min<Millis>(left, INT_MAX)));
+            ::poll(&p, 1, timeout);
         } else {
             return false;
         }
@@ -151,8 +137,8 @@ void restore_terminal(bool park) {
     if (g_shared.screen_active.exchange(false)) {
         const Millis deadline = monotonic_ms() + restore_wait;
         const std::string_view restore(g_shared.restore.data(), g_shared.restore_size);
-        if (write_tty_until(g_shared.tty_fd, restore, deadline) && park)
-            write_tty_until(g_shared.tty_fd, park_bytes, deadline);
+        if (write_all(g_shared.tty_fd, restore, deadline) && park)
+            write_all(g_shared.tty_fd, park_bytes, deadline);
     }
     // At once rather than after the output drains, which a terminal that has
     // stopped reading would never let happen: the raw modes change nothing in

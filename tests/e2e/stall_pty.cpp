@@ -47,6 +47,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pty_session.hpp"
+
 namespace {
 
 constexpr int cols = 80;
@@ -119,21 +121,6 @@ int signal_named(std::string_view name) {
     for (const Named& n : names)
         if (n.name == name) return n.sig;
     return 0;
-}
-
-// Forks so that this process can start a session of its own: a process
-// group leader cannot. The parent only passes the child's status on.
-void become_session_leader() {
-    if (setsid() >= 0) return;
-    const pid_t child = fork();
-    if (child < 0) std::exit(1);
-    if (child > 0) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
-    }
-    if (setsid() < 0) std::exit(1);
 }
 
 class Run {
@@ -248,35 +235,15 @@ int main(int argc, char** argv) {
     }
     char** program = argv + k + 1;
 
-    become_session_leader();
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 1;
+    const auto job = kav_test::start_on_pty(program, cols, rows);
+    if (!job) return 1;
+    const int master = job->master;
+    const int slave = job->slave;
+    const pid_t pid = job->pid;
+    const termios& before = job->modes_before;
     winsize ws{};
     ws.ws_col = cols;
     ws.ws_row = rows;
-    ioctl(master, TIOCSWINSZ, &ws);
-    // Opened by a session leader, the terminal becomes this session's, so
-    // that the program runs in its foreground as under a shell.
-    const int slave = ::open(ptsname(master), O_RDWR | O_CLOEXEC);
-    if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) return 1;
-    termios before{};
-    if (tcgetattr(slave, &before) != 0) return 1;
-    std::signal(SIGTTOU, SIG_IGN);
-
-    const pid_t pid = fork();
-    if (pid < 0) return 1;
-    if (pid == 0) {
-        setpgid(0, 0);
-        tcsetpgrp(slave, getpid());
-        std::signal(SIGTTOU, SIG_DFL);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        execvp(program[0], program);
-        std::_Exit(127);
-    }
-    setpgid(pid, pid);
-    tcsetpgrp(slave, pid);
     const int pid_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (pid_fd < 0) {
         std::perror("pidfd_open");
