@@ -70,11 +70,11 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<Millis>::is_
 // below: each restores the terminal first. The real-time signals too, from
 // SIGRTMIN to SIGRTMAX, which are only known at run time.
 constexpr std::array ending_signals = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
-    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
+    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
 #ifdef __linux__
     // Linux's own; elsewhere SIGIO is ignored by default.
-    SIGIO,   SIGPWR,  SIGSTKFLT,
+    SIGIO,   SIGPWR,    SIGSTKFLT,
 #endif
 };
 constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -614,13 +614,16 @@ bool TerminalHost::wait(Millis deadline, bool want_key) {
         if (const auto due = decoder_.expiry()) until = std::min(until, *due);
         const int timeout = until == forever ? -1 : static_cast<int>(std::min<Millis>(until - t, INT_MAX));
         const bool poll_input = input_open_ && g_shared.raw_wanted.load();
-        // Watched even for no event: a terminal that goes away reports its hang-up.
         const auto events = static_cast<short>((poll_input ? POLLIN : 0) | (output_due() ? POLLOUT : 0));
-        std::array<pollfd, 2> fds = {{{g_shared.wake_read, POLLIN, 0}, {tty_fd_, events, 0}}};
+        // Watched while the input is open even when no key is wanted: a
+        // terminal that goes away reports its hang-up.
+        const int watched = events != 0 || input_open_ ? tty_fd_ : -1;
+        std::array<pollfd, 2> fds = {{{g_shared.wake_read, POLLIN, 0}, {watched, events, 0}}};
         if (::poll(fds.data(), fds.size(), timeout) < 0) continue;  // EINTR: a signal, see the flags
         if (fds[0].revents != 0) drain_wake_pipe();
         if (hung_up(fds[1].revents)) end_as_hangup();
-        if ((fds[1].revents & POLLIN) != 0) read_input();
+        // Any other condition is the read's to tell, and ends the input if it must.
+        if ((fds[1].revents & ~POLLOUT) != 0) read_input();
     }
 }
 
