@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays one rolling pass of kavtor on a pty whose reader stops for 60 s in
-# the middle of it (in the desktop tour, whose output fills the pty within
-# seconds) and reports the pass's length as the reader saw it against the
+# the middle of it (from 350 s, the pass's busiest minute: about 33 KB in
+# 256 colours, more than a pty holds) and reports the pass's length as the reader saw it against the
 # nominal one: the stall must not lengthen the pass. A benchmark: it takes
 # as long as a pass does and is never run by ctest.
 #
@@ -22,8 +22,7 @@ for program in "$kavtor" "$stall_pty" "$bench_output"; do
 done
 
 nominal_ms=$("$bench_output" --pass 1 --nominal-ms) || { echo "bench_output failed" >&2; exit 1; }
-# Into the desktop tour, which starts after the 39 s of slides.
-stall_at_ms=100000
+stall_at_ms=350000
 pass_timeout_ms=$((nominal_ms + stall_s * 1000 + 60000))
 
 echo "nominal pass ${nominal_ms} ms; the reader stops at ${stall_at_ms} ms for ${stall_s} s..." >&2
