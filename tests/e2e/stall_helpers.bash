@@ -27,7 +27,10 @@ bullet_period_ms=3000
 # stall STEP...: plays the steps against rolling kavtor; the report goes to
 # $report. A step that times out fails the check.
 stall() {
-    report=$("$STALL_PTY" "$@" -- "$KAVTOR") || fail "kav_stall_pty: $*"
+    local status=0
+    report=$("$STALL_PTY" "$@" -- "$KAVTOR") || status=$?
+    [ $status -ne 77 ] || { echo "no pidfd on this system: skipped"; exit 77; }
+    [ $status -eq 0 ] || fail "kav_stall_pty: $*"
 }
 
 # A number the report gives after a prefix ("seen Industry at", "buffered").

@@ -25,7 +25,8 @@
 // still unread when it ended), "exit status=N" or "exit signal=NAME", and
 // "modes restored" or "modes changed" (the pty's
 // terminal modes against those before the program started). Exit status 0
-// when every step was played in its time-out and the program ended.
+// when every step was played in its time-out and the program ended; 77 where
+// the system cannot watch the program's end (no pidfd).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -54,6 +55,7 @@ namespace {
 constexpr int cols = 80;
 constexpr int rows = 25;
 constexpr long long default_text_timeout_ms = 20000;
+constexpr int skipped = 77;
 constexpr std::size_t slow_bytes = 64;
 constexpr long long slow_interval_ms = 50;
 // One read's worth of bytes at most, and twice that of the output's text
@@ -246,9 +248,11 @@ int main(int argc, char** argv) {
     ws.ws_row = rows;
     const int pid_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (pid_fd < 0) {
+        // A kernel before 5.3: the checks that use this helper are skipped.
+        const bool unsupported = errno == ENOSYS;
         std::perror("pidfd_open");
         kill(pid, SIGKILL);
-        return 1;
+        return unsupported ? skipped : 1;
     }
 
     Run run(master, pid, pid_fd);
