@@ -653,11 +653,11 @@ int TerminalHost::read_key() {
 
 void TerminalHost::write_stdout(std::string_view text) {
     const bool over_frame = stdout_is_tty_ && screen_taken_ && have_frame_ && renderer_.fits();
+    // On the same terminal, what was sent before comes first, whole.
+    if (stdout_is_tty_) settle(forever);
     if (over_frame) {
         // The message shows where the model's cursor stands, in its colours,
         // as if the screen itself had printed it.
-        // The frame first, whole: the message belongs on it.
-        settle(forever);
         write_tty(renderer_.prepare_text(last_cursor_x_, last_cursor_y_, last_attr_));
         settle(forever);
         tcdrain(tty_fd_);
