@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +27,13 @@ namespace {
 
 constexpr Millis forever = std::numeric_limits<Millis>::max();
 constexpr std::size_t read_chunk = 256;
+
+// How long the way out waits for a terminal that has stopped reading: for
+// the last frame at an orderly exit, then for the restore bytes (also in a
+// signal handler). Short enough that a frozen terminal cannot hold up a
+// kill, long enough for any link that still moves.
+constexpr Millis last_frame_wait = 500;
+constexpr Millis restore_wait = 80;
 
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
 constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
@@ -61,11 +67,22 @@ SignalShared g_shared;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<Millis>::is_always_lock_free,
               "signal handlers need lock-free atomics");
 
-constexpr std::array<int, 5> ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// Every signal whose default action ends the process, besides the crashes
+// below: each restores the terminal first. The real-time signals too, from
+// SIGRTMIN to SIGRTMAX, which are only known at run time.
+constexpr std::array ending_signals = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
+#ifdef __linux__
+    // Linux's own; elsewhere SIGIO is ignored by default.
+    SIGIO,   SIGPWR,    SIGSTKFLT,
+#endif
+};
 constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Held off while a frame is written, so no handler's bytes land inside one.
-constexpr std::array<int, 8> deferred_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                                 SIGPIPE, SIGTSTP, SIGWINCH, SIGCONT};
+// Besides the ending signals, held off while bytes go to the terminal, so no
+// handler's bytes land inside a write.
+constexpr std::array<int, 3> job_control_signals = {SIGTSTP, SIGWINCH, SIGCONT};
+sigset_t g_deferred;
 
 // Each signal's action from before open(), put back when the host closes and
 // by a fatal signal before it takes its course. Indexed by signal number.
@@ -85,17 +102,25 @@ Millis monotonic_ms() {
     return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-// Async-signal-safe: retries on EINTR; false when the fd refuses the bytes.
-bool write_all(int fd, std::string_view bytes) {
+// Async-signal-safe: retries on EINTR and, where the descriptor does not
+// block (the terminal's), waits for room until the deadline at most; false
+// when the bytes did not all go.
+bool write_all(int fd, std::string_view bytes, Millis deadline = forever) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && errno == EAGAIN) {
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            int timeout = -1;
+            if (deadline != forever) {
+                const Millis left = deadline - monotonic_ms();
+                if (left <= 0) return false;
+                timeout = static_cast<int>(std::min<Millis>(left, INT_MAX));
+            }
             pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
+            ::poll(&p, 1, timeout);
         } else {
             return false;
         }
@@ -111,11 +136,36 @@ bool in_foreground() {
 void restore_terminal(bool park) {
     if (g_shared.tty_fd < 0) return;
     if (g_shared.screen_active.exchange(false)) {
-        write_all(g_shared.tty_fd, std::string_view(g_shared.restore.data(), g_shared.restore_size));
-        if (park) write_all(g_shared.tty_fd, park_bytes);
+        const Millis deadline = monotonic_ms() + restore_wait;
+        const std::string_view restore(g_shared.restore.data(), g_shared.restore_size);
+        if (write_all(g_shared.tty_fd, restore, deadline) && park)
+            write_all(g_shared.tty_fd, park_bytes, deadline);
     }
-    if (g_shared.raw_active.exchange(false)) tcsetattr(g_shared.tty_fd, TCSADRAIN, &g_shared.saved);
+    // At once rather than after the output drains, which a terminal that has
+    // stopped reading would never let happen: the raw modes change nothing in
+    // how output is shown.
+    if (g_shared.raw_active.exchange(false)) tcsetattr(g_shared.tty_fd, TCSANOW, &g_shared.saved);
 }
+
+// The terminal has gone (a write failed with EIO, EPIPE or ENXIO, or it
+// reported a hang-up): end as its hang-up would have ended us, even when the
+// hang-up signal itself is ignored (nohup), so that the demo does not play
+// on unseen. Only this process gets the signal.
+[[noreturn]] void end_as_hangup() {
+    restore_terminal(false);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGHUP, &dfl, nullptr);
+    sigset_t hup;
+    sigemptyset(&hup);
+    sigaddset(&hup, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+    std::raise(SIGHUP);
+    _exit(128 + SIGHUP);
+}
+
+bool hung_up(short revents) { return (revents & POLLHUP) != 0; }
 
 // Async-signal-safe. A background process leaves the modes alone: setting
 // them would stop it (SIGTTOU), and it gets SIGCONT again when brought back.
@@ -220,7 +270,18 @@ void install_signal_handlers() {
     alt.ss_size = g_alt_stack.size();
     sigaltstack(&alt, nullptr);
 
-    for (int sig : ending_signals) install_fatal_handler(sig, 0);
+    sigemptyset(&g_deferred);
+    for (int sig : ending_signals) {
+        install_fatal_handler(sig, 0);
+        sigaddset(&g_deferred, sig);
+    }
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+        install_fatal_handler(sig, 0);
+        sigaddset(&g_deferred, sig);
+    }
+#endif
+    for (int sig : job_control_signals) sigaddset(&g_deferred, sig);
     for (int sig : crash_signals) install_fatal_handler(sig, SA_ONSTACK);
     install_handler(SIGTSTP, on_stop_signal, SA_RESTART);
     install_handler(SIGCONT, on_continue_signal, SA_RESTART);
@@ -236,12 +297,7 @@ void remove_signal_handlers() {
 // Blocks the deferred signals for one scope.
 class SignalsDeferred {
 public:
-    SignalsDeferred() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int sig : deferred_signals) sigaddset(&set, sig);
-        sigprocmask(SIG_BLOCK, &set, &old_);
-    }
+    SignalsDeferred() { sigprocmask(SIG_BLOCK, &g_deferred, &old_); }
     ~SignalsDeferred() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
     SignalsDeferred(const SignalsDeferred&) = delete;
     SignalsDeferred& operator=(const SignalsDeferred&) = delete;
@@ -261,11 +317,33 @@ termios raw_from(const termios& t) {
     return r;
 }
 
-bool same_terminal(int a, int b) {
-    struct stat sa {};
-    struct stat sb {};
-    if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
-    return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+// A reader of standard output that has gone (`kavtor -m | true`) loses the
+// text, and the demo ends with the status it was ending with rather than by
+// SIGPIPE: the signal is held off for the write, and taken back if the write
+// raised it.
+void write_stdout_unless_closed(std::string_view text) {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &pipe_signal, &old);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool sent_before = sigismember(&pending, SIGPIPE) == 1;
+    if (!write_all(STDOUT_FILENO, text) && errno == EPIPE && !sent_before) {
+        const timespec no_wait{};
+        sigtimedwait(&pipe_signal, nullptr, &no_wait);
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+bool is_blank(const CellGrid& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.ch == ' ' || c.ch == 0; });
+}
+
+// Erases the terminal in its own colours and puts the cursor at (x, y).
+std::string erase_in_default_colours(int x, int y) {
+    return "\x1b[0m\x1b[2J\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";
 }
 
 // What the signal handlers write on the way out, for these capabilities.
@@ -288,13 +366,21 @@ void append_teletype(std::string& out, const GlyphTable& glyphs, std::uint8_t by
 
 }  // namespace
 
+bool is_controlling_terminal(int fd) {
+    const pid_t session = getsid(0);
+    return session >= 0 && isatty(fd) == 1 && tcgetsid(fd) == session;
+}
+
 std::unique_ptr<TerminalHost> TerminalHost::open() {
     if (g_shared.tty_fd >= 0) return nullptr;
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     termios saved{};
     std::array<int, 2> wake{};
-    if (!isatty(fd) || tcgetattr(fd, &saved) != 0 || pipe2(wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
+    // Non-blocking, so that a terminal that stops reading never stops the
+    // demo; the flag is this descriptor's own, not the shell's.
+    if (!isatty(fd) || tcgetattr(fd, &saved) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0 ||
+        pipe2(wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
         ::close(fd);
         return nullptr;
     }
@@ -316,7 +402,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open() {
     const TerminalCaps caps = decide_caps(env, terminfo);
     set_restore_sequence(caps);
     return std::unique_ptr<TerminalHost>(
-        new TerminalHost(fd, std::move(env), terminfo, caps, same_terminal(STDOUT_FILENO, fd)));
+        new TerminalHost(fd, std::move(env), terminfo, caps, is_controlling_terminal(STDOUT_FILENO)));
 }
 
 TerminalHost::TerminalHost(int tty_fd, EnvFacts env, TerminfoFacts terminfo, const TerminalCaps& caps,
@@ -340,10 +426,62 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::write_tty(std::string_view bytes) {
-    if (bytes.empty() || !output_open_) return;
-    const SignalsDeferred deferred;
-    // A terminal that has hung up takes nothing more.
-    if (!write_all(tty_fd_, bytes)) output_open_ = false;
+    if (!output_open_) return;
+    pending_ += bytes;
+    send_pending();
+}
+
+bool TerminalHost::send_pending() {
+    while (output_open_ && pending_sent_ < pending_.size()) {
+        const SignalsDeferred deferred;
+        const ssize_t n = ::write(tty_fd_, pending_.data() + pending_sent_, pending_.size() - pending_sent_);
+        if (n > 0) {
+            pending_sent_ += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return false;
+        } else if (n < 0 && (errno == EIO || errno == EPIPE || errno == ENXIO)) {
+            // Still deferred: a SIGPIPE this raised must not end us first.
+            end_as_hangup();
+        } else if (n < 0 && errno != EINTR) {
+            output_open_ = false;
+        }
+    }
+    pending_.clear();
+    pending_sent_ = 0;
+    return true;
+}
+
+bool TerminalHost::output_due() const {
+    return output_open_ && (pending_sent_ < pending_.size() || frame_due_ || bell_due_);
+}
+
+void TerminalHost::send_frames() {
+    // A frame is rendered only once the terminal has taken the one before:
+    // after a stall it gets one difference to the newest frame, not every
+    // frame it missed.
+    if (!send_pending()) return;
+    if (frame_due_) pending_ = renderer_.render(last_cells_, last_cursor_x_, last_cursor_y_);
+    if (bell_due_) pending_ += '\a';
+    frame_due_ = bell_due_ = false;
+    send_pending();
+}
+
+void TerminalHost::settle(Millis deadline) {
+    for (;;) {
+        send_frames();
+        const Millis t = now();
+        if (!output_due() || t >= deadline) return;
+        const int timeout = deadline == forever ? -1 : static_cast<int>(std::min<Millis>(deadline - t, INT_MAX));
+        std::array<pollfd, 2> fds = {{{g_shared.wake_read, POLLIN, 0}, {tty_fd_, POLLOUT, 0}}};
+        // Ending signals act meanwhile; the others' flags stay for the next wait.
+        if (::poll(fds.data(), fds.size(), timeout) > 0 && fds[0].revents != 0) drain_wake_pipe();
+    }
+}
+
+void TerminalHost::drain_wake_pipe() {
+    std::array<char, read_chunk> drain{};
+    while (::read(g_shared.wake_read, drain.data(), drain.size()) > 0) {
+    }
 }
 
 void TerminalHost::ensure_raw_input() {
@@ -355,7 +493,9 @@ void TerminalHost::teletype(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes) append_teletype(out, teletype_glyphs_, static_cast<std::uint8_t>(c));
+    // A stream, unlike frames: every byte goes, in order.
     write_tty(out);
+    settle(forever);
 }
 
 void TerminalHost::update_size() {
@@ -404,16 +544,21 @@ bool TerminalHost::take_signal_flags() {
         repaint = true;
     }
     if (g_shared.repaint.exchange(false)) repaint = true;
-    if (repaint) {
+    if (repaint && screen_taken_) {
         renderer_.invalidate();
         message_revision_.reset();
+        // The rest of a frame the terminal no longer shows: the repaint
+        // clears the screen and sends every cell.
+        pending_.clear();
+        pending_sent_ = 0;
     }
     return repaint;
 }
 
 void TerminalHost::repaint_last_frame() {
     if (!screen_taken_ || !have_frame_) return;
-    write_tty(renderer_.render(last_cells_, last_cursor_x_, last_cursor_y_));
+    frame_due_ = true;
+    send_frames();
 }
 
 void TerminalHost::present(const Screen& screen, PresentReason why) {
@@ -427,11 +572,18 @@ void TerminalHost::present(const Screen& screen, PresentReason why) {
     last_revision_ = screen.revision();
     if (message_revision_ && *message_revision_ == screen.revision()) {
         // The model is what it was under the message: leave the message be.
+    } else if (why.kind == PresentKind::exit && is_blank(last_cells_)) {
+        // What the shell prints next comes in the terminal's own colours,
+        // light theme or dark, rather than on a block of the last ones.
+        message_revision_.reset();
+        frame_due_ = false;
+        pending_ += erase_in_default_colours(last_cursor_x_, last_cursor_y_);
     } else {
         message_revision_.reset();
-        write_tty(renderer_.render(last_cells_, last_cursor_x_, last_cursor_y_));
+        frame_due_ = true;
     }
-    if (why.kind == PresentKind::bell) write_tty("\a");
+    if (why.kind == PresentKind::bell) bell_due_ = true;
+    send_frames();
 }
 
 Millis TerminalHost::now() { return monotonic_ms() - g_shared.stopped_ms.load(); }
@@ -450,7 +602,9 @@ void TerminalHost::read_input() {
         return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    // End of input (hang-up, or EIO for a terminal gone away): never poll it again.
+    pollfd p{tty_fd_, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && hung_up(p.revents)) end_as_hangup();
+    // End of input for another reason: never poll it again.
     input_open_ = false;
     decoder_.expire(forever);
 }
@@ -461,6 +615,7 @@ void TerminalHost::read_pending_input() {
     for (std::size_t k = 0; k < KeyDecoder::max_queued && input_open_; ++k) {
         pollfd p{tty_fd_, POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0 || p.revents == 0) break;
+        if (hung_up(p.revents)) end_as_hangup();
         read_input();
     }
     decoder_.expire(now());
@@ -469,6 +624,7 @@ void TerminalHost::read_pending_input() {
 bool TerminalHost::wait(Millis deadline, bool want_key) {
     for (;;) {
         if (take_signal_flags()) repaint_last_frame();
+        send_frames();
         const Millis t = now();
         decoder_.expire(t);
         if (want_key && decoder_.has_key()) return true;
@@ -479,14 +635,16 @@ bool TerminalHost::wait(Millis deadline, bool want_key) {
         if (const auto due = decoder_.expiry()) until = std::min(until, *due);
         const int timeout = until == forever ? -1 : static_cast<int>(std::min<Millis>(until - t, INT_MAX));
         const bool poll_input = input_open_ && g_shared.raw_wanted.load();
-        std::array<pollfd, 2> fds = {{{g_shared.wake_read, POLLIN, 0}, {poll_input ? tty_fd_ : -1, POLLIN, 0}}};
+        const auto events = static_cast<short>((poll_input ? POLLIN : 0) | (output_due() ? POLLOUT : 0));
+        // Watched while the input is open even when no key is wanted: a
+        // terminal that goes away reports its hang-up.
+        const int watched = events != 0 || input_open_ ? tty_fd_ : -1;
+        std::array<pollfd, 2> fds = {{{g_shared.wake_read, POLLIN, 0}, {watched, events, 0}}};
         if (::poll(fds.data(), fds.size(), timeout) < 0) continue;  // EINTR: a signal, see the flags
-        if (fds[0].revents != 0) {
-            std::array<char, read_chunk> drain{};
-            while (::read(g_shared.wake_read, drain.data(), drain.size()) > 0) {
-            }
-        }
-        if (fds[1].revents != 0) read_input();
+        if (fds[0].revents != 0) drain_wake_pipe();
+        if (hung_up(fds[1].revents)) end_as_hangup();
+        // Any other condition is the read's to tell, and ends the input if it must.
+        if ((fds[1].revents & ~POLLOUT) != 0) read_input();
     }
 }
 
@@ -516,13 +674,16 @@ int TerminalHost::read_key() {
 
 void TerminalHost::write_stdout(std::string_view text) {
     const bool over_frame = stdout_is_tty_ && screen_taken_ && have_frame_ && renderer_.fits();
+    // On the same terminal, what was sent before comes first, whole.
+    if (stdout_is_tty_) settle(forever);
     if (over_frame) {
         // The message shows where the model's cursor stands, in its colours,
         // as if the screen itself had printed it.
         write_tty(renderer_.prepare_text(last_cursor_x_, last_cursor_y_, last_attr_));
+        settle(forever);
         tcdrain(tty_fd_);
     }
-    write_all(STDOUT_FILENO, text);
+    write_stdout_unless_closed(text);
     if (over_frame) {
         const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
         renderer_.forget_rows(last_cursor_y_, last_cursor_y_ + lines);
@@ -531,6 +692,7 @@ void TerminalHost::write_stdout(std::string_view text) {
 }
 
 void TerminalHost::exit(int status) {
+    settle(now() + last_frame_wait);
     restore_terminal(false);
     std::exit(status);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/capabilities.hpp"
@@ -12,6 +13,10 @@
 #include "console/term_output.hpp"
 
 namespace kav {
+
+// Whether fd is the terminal of this process's session: the one /dev/tty
+// stands for, which its own device numbers do not tell.
+[[nodiscard]] bool is_controlling_terminal(int fd);
 
 class TerminalHost final : public Host {
 public:
@@ -51,7 +56,18 @@ private:
     // Reads whatever the terminal has sent without waiting.
     void read_pending_input();
     void read_input();
+    void drain_wake_pipe();
+
+    // The way out to the terminal never blocks: what it does not take at
+    // once stays pending, and the waits send the rest as it reads on.
     void write_tty(std::string_view bytes);
+    // Sends what the terminal takes now; true once nothing is pending.
+    bool send_pending();
+    // The pending bytes, then the newest frame and a bell, if due.
+    void send_frames();
+    [[nodiscard]] bool output_due() const;
+    // Sends everything due, waiting for the terminal until the deadline.
+    void settle(Millis deadline);
 
     int tty_fd_;
     bool stdout_is_tty_;
@@ -75,6 +91,13 @@ private:
     int last_cursor_y_ = 1;
     std::uint8_t last_attr_ = default_attr;
     std::uint64_t last_revision_ = 0;
+    // The frame above is newer than what was last rendered.
+    bool frame_due_ = false;
+    bool bell_due_ = false;
+    // Bytes for the terminal, sent up to pending_sent_: never more than one
+    // frame, as the next is rendered only once these have gone.
+    std::string pending_;
+    std::size_t pending_sent_ = 0;
     // Set when a message went to standard output over the frame: presenting
     // that same model again must not paint over the message.
     std::optional<std::uint64_t> message_revision_;

@@ -62,6 +62,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pty_session.hpp"
+
 namespace {
 
 constexpr int cols = 80;
@@ -593,21 +595,6 @@ const char* name_of_signal(int sig) {
     }
 }
 
-// Forks so that this process can start a session of its own: a process
-// group leader cannot. The parent only passes the child's status on.
-void become_session_leader() {
-    if (setsid() >= 0) return;
-    const pid_t child = fork();
-    if (child < 0) std::exit(1);
-    if (child > 0) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
-    }
-    if (setsid() < 0) std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -643,40 +630,10 @@ int main(int argc, char** argv) {
     }
     char** program = argv + k + 1;
 
-    if (!session_leader) become_session_leader();
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 1;
-    winsize ws{};
-    ws.ws_col = cols;
-    ws.ws_row = rows;
-    ioctl(master, TIOCSWINSZ, &ws);
-    // The terminal becomes this session's, so that the program runs in its
-    // foreground with job control as under a shell; or, for a session
-    // leader, the program's own session's.
-    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0 || (!session_leader && ioctl(slave, TIOCSCTTY, 0) != 0)) return 1;
-    std::signal(SIGTTOU, SIG_IGN);
-
-    const pid_t pid = fork();
-    if (pid < 0) return 1;
-    if (pid == 0) {
-        if (session_leader) {
-            if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) std::_Exit(126);
-        } else {
-            setpgid(0, 0);
-            tcsetpgrp(slave, getpid());
-        }
-        std::signal(SIGTTOU, SIG_DFL);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        execvp(program[0], program);
-        std::_Exit(127);
-    }
-    if (!session_leader) {
-        setpgid(pid, pid);
-        tcsetpgrp(slave, pid);
-    }
+    const auto job = kav_test::start_on_pty(program, cols, rows, session_leader);
+    if (!job) return 1;
+    const int master = job->master;
+    const pid_t pid = job->pid;
 
     Terminal term(behaviour, master);
     bool exited = false;

@@ -62,7 +62,10 @@ play_pass() {  # the mode under test, the other mode
         send_keys Space
     done
     expect_eq "$mode: exit status" "$(wait_for_status)" "0"
-    wait_for_frame "$mode" "$frames"
+    [ -z "$(frame_text "$frames" | tr -d '[]", ')" ] || fail "the exit frame is not blank"
+    grep -q '"cursor":\[1,3\]' "$E2E_DIR/frame.$frames" || fail "the exit frame's cursor is not at 1,3"
+    expect_eq "$mode: exit screen's cursor" "$(cursor)" "0,2"
+    expect_final_clear "$mode: exit screen"
 }
 
 # run_configs CONFIG...: each "MODE OTHER TERM COLORTERM LC_ALL HIDE_TMUX"

@@ -191,3 +191,22 @@ expect_blank_row() {
     text=$(row_text "$1")
     [ -z "${text// /}" ] || fail "row $1 is not blank: \"$text\""
 }
+
+# Every cell in the terminal's own colours: tmux marks any other colour in
+# its capture with an escape sequence (and leaves out the trailing cells
+# that have none).
+expect_default_colours() {  # what
+    local shot
+    shot=$(e2e_tmux capture-pane -p -e -N -t e2e) || fail "$1: no capture"
+    [[ $shot != *$'\e'* ]] || fail "$1: cells in other colours than the terminal's own:
+$(printf '%s\n' "$shot" | grep -n $'\e' | head -3 | cat -v)"
+}
+
+# The screen a quit or the end of a manual pass leaves: every row blank and
+# erased in the terminal's own colours (not the black of the model's last
+# frame), so that what the shell prints next matches the rest of it.
+expect_final_clear() {  # what
+    local y
+    for y in $(seq 1 25); do expect_blank_row "$y"; done
+    expect_default_colours "$1"
+}

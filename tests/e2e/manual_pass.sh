@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A whole manual pass, a space at each hold: status 0 and the exit screen
-# cleared to white on black with the cursor at column 1, row 3.
+# cleared in the terminal's own colours with the cursor at column 1, row 3.
 . "$(dirname "$0")/lib.bash"
 
 # Screen and cursor together, to see when the demo has moved on.
@@ -46,8 +46,6 @@ send_keys "${spaces[@]}"
 
 expect_eq "exit status" "$(wait_for_status 280)" "0"
 expect_stty_restored
-for y in $(seq 1 25); do expect_blank_row "$y"; done
-expect_eq "cleared cell" "$(cell_colours 1 1)" "38;5;231 48;5;16"
-expect_eq "bottom-right cell" "$(cell_colours 80 25)" "38;5;231 48;5;16"
+expect_final_clear "exit screen"
 expect_eq "cursor" "$(cursor)" "0,2"
 echo "ok ($holds holds)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # q in a rolling hold: status 1, the terminal's modes as they were, the quit
-# screen left standing (white on black, cursor at column 1, row 3), and what
-# the shell prints next comes in the terminal's own colours.
+# screen left standing (blank, erased in the terminal's own colours, cursor
+# at column 1, row 3), and what the shell prints next comes in those colours.
 . "$(dirname "$0")/lib.bash"
 
 E2E_AFTER_TEXT="after" start_kavtor
@@ -13,8 +13,7 @@ expect_stty_restored
 wait_for_text "after"
 expect_blank_row 1
 expect_blank_row 25
-expect_eq "cleared cell" "$(cell_colours 40 12)" "38;5;231 48;5;16"
-expect_eq "bottom-right cell" "$(cell_colours 80 25)" "38;5;231 48;5;16"
+expect_default_colours "quit screen"
 # The wrapper printed "after" where kavtor left the cursor, after the reset.
 expect_eq "text after exit" "$(cells_text 1 3 5)" "after"
 expect_eq "its colours" "$(cell_colours 1 3)" "default default"

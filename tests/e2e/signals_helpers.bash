@@ -115,3 +115,51 @@ expect_ended_cleanly() {  # status, what
         fail "$2: terminal modes changed: $(cat "$E2E_DIR/stty.before") -> $(cat "$E2E_DIR/stty.after")"
     expect_eq "$2: cursor shown" "$(e2e_tmux display -p -t e2e '#{cursor_flag}')" "1"
 }
+
+# Every signal whose default action ends the process, by the names `kill -l`
+# gives on Linux: the crashes too (sent by kill, so they are not faults), and
+# the first and last real-time signal for the range between.
+default_ending_signals=(HUP INT QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM TERM STKFLT
+    XCPU XFSZ VTALRM PROF IO PWR SYS RTMIN RTMAX)
+
+# The sanitizers' own handlers for the crash signals would report a crash
+# and exit rather than let the signal take its course.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"
+
+# Runs PROGRAM with the arguments as start_kavtor runs kavtor: under a plain
+# script, which unlike an interactive shell puts back no terminal modes of
+# its own after a signal. Leaves no core file; sets $pid.
+start_signalled() {  # program, arguments
+    local program=$1
+    shift
+    cat > "$E2E_DIR/with_pid.sh" <<EOS
+#!/bin/sh
+ulimit -c 0
+echo \$\$ > "$E2E_DIR/pid"
+exec "$program" "\$@"
+EOS
+    chmod +x "$E2E_DIR/with_pid.sh"
+    rm -f "$E2E_DIR/pid"
+    KAVTOR="$E2E_DIR/with_pid.sh" E2E_AFTER_TEXT="after" start_kavtor "$@"
+    local limit=$((SECONDS + E2E_TIMEOUT))
+    until [ -s "$E2E_DIR/pid" ]; do
+        [ $SECONDS -lt $limit ] || fail "no pid"
+        sleep 0.05
+    done
+    pid=$(cat "$E2E_DIR/pid")
+}
+
+# After the signal: the program ended by it, the modes are those from
+# before, the cursor shows and what is printed next is in the terminal's
+# own colours.
+expect_ended_by() {  # signal name, what
+    expect_eq "$2: status" "$(wait_for_status)" "$((128 + $(kill -l "$1")))"
+    cmp -s "$E2E_DIR/stty.before" "$E2E_DIR/stty.after" ||
+        fail "$2: terminal modes changed: $(cat "$E2E_DIR/stty.before") -> $(cat "$E2E_DIR/stty.after")"
+    wait_for_text "after"
+    local at
+    at=$(screen_text | awk '{ k = index($0, "after") } k { at = k " " NR } END { print at }')
+    # shellcheck disable=SC2086  # at is a column and a row
+    expect_eq "$2: colours after it" "$(cell_colours $at)" "default default"
+    expect_eq "$2: cursor shown" "$(e2e_tmux display -p -t e2e '#{cursor_flag}')" "1"
+}
