@@ -21,9 +21,16 @@
 namespace {
 
 constexpr int max_count = 40;
+// Enough strings to reach repeat_char.
+constexpr int max_strings = 130;
 constexpr int max_extended = 8;
 constexpr std::size_t max_table = 200;
-constexpr int colours_index = 13;
+// Standard capabilities by their place in term.h's order.
+constexpr int colours_index = 13;  // max_colors
+constexpr int bce_index = 28;      // back_color_erase
+constexpr int el_index = 6;        // clr_eol
+constexpr int ech_index = 37;      // erase_chars
+constexpr int rep_index = 121;     // repeat_char
 
 [[noreturn]] void fault(const char* what) {
     std::fprintf(stderr, "terminfo: %s\n", what);
@@ -74,7 +81,7 @@ Written write_entry(FuzzedDataProvider& in) {
     if (names.empty()) names = "t";
     const int bools = in.ConsumeIntegralInRange(0, max_count);
     const int numbers = in.ConsumeIntegralInRange(0, max_count);
-    const int strings = in.ConsumeIntegralInRange(0, max_count);
+    const int strings = in.ConsumeIntegralInRange(0, max_strings);
     std::string table = in.ConsumeRandomLengthString(max_table);
 
     for (long v : {wide ? 01036L : 0432L, static_cast<long>(names.size() + 1), long{bools}, long{numbers},
@@ -82,14 +89,25 @@ Written write_entry(FuzzedDataProvider& in) {
         out.le(v, 2);
     e += names;
     e += '\0';
-    for (int k = 0; k < bools; ++k) e += static_cast<char>(in.ConsumeIntegralInRange(0, 1));
+    for (int k = 0; k < bools; ++k) {
+        const int v = in.ConsumeIntegralInRange(0, 1);
+        e += static_cast<char>(v);
+        if (k == bce_index) w.facts.bce = v == 1;
+    }
     out.pad();
     for (int k = 0; k < numbers; ++k) {
         const long v = value(in, width);
         out.le(v, width);
         if (k == colours_index && v >= 0) w.facts.colours = static_cast<int>(v);
     }
-    for (int k = 0; k < strings; ++k) out.le(in.ConsumeIntegralInRange<long>(-2, static_cast<long>(table.size())), 2);
+    for (int k = 0; k < strings; ++k) {
+        const long offset = in.ConsumeIntegralInRange<long>(-2, static_cast<long>(table.size()));
+        out.le(offset, 2);
+        if (offset < 0) continue;
+        if (k == el_index) w.facts.el = true;
+        if (k == ech_index) w.facts.ech = true;
+        if (k == rep_index) w.facts.rep = true;
+    }
     e += table;
     w.standard_end = e.size();
     if (!in.ConsumeBool()) return w;

@@ -398,8 +398,9 @@ TEST(TermRenderer, LinuxConsolePaletteOnTakingTheScreenAndAfterALoss) {
 }
 
 // A terminal that takes palette changes: entries 0-15 set to the VGA colours
-// in one OSC 4 string before every clear, as on the Linux console.
-TEST(TermRenderer, OscPaletteWithEveryClear) {
+// in one OSC 4 string on taking the screen and after every loss of it, as on
+// the Linux console, and not with the clears in between.
+TEST(TermRenderer, OscPaletteOnTakingTheScreenAndAfterALoss) {
     const std::string vga =
         "\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;rgb:00/aa/00;3;rgb:aa/55/00;4;rgb:00/00/aa;5;rgb:aa/00/aa;"
         "6;rgb:00/aa/aa;7;rgb:aa/aa/aa;8;rgb:55/55/55;9;rgb:ff/55/55;10;rgb:55/ff/55;11;rgb:ff/ff/55;"
@@ -407,7 +408,8 @@ TEST(TermRenderer, OscPaletteWithEveryClear) {
     kav::TerminalCaps caps = caps_for({true, {}});
     caps.osc_palette = true;
     TermRenderer r(caps);
-    EXPECT_EQ(printable(r.clear()), printable(vga + "\x1b[0m\x1b[H\x1b[2J"));
+    EXPECT_EQ(printable(r.take_screen()), printable(vga + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"));
+    EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J"));
     const CellGrid g = blank_grid();
     (void)r.render(g, 1, 1);
     r.invalidate();

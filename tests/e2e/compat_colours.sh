@@ -13,10 +13,10 @@ start="text:Open Architecture"
 xterm=(TERM=xterm LANG=C.UTF-8)
 
 # The renderer's bytes from taking the screen to the first hold of a manual
-# pass, for a terminal of these capabilities.
+# pass, for a terminal of these colours with xterm's erase and repeat.
 reference() {  # colours
     mkdir -p "$COMPAT_DIR/$1"
-    "$STREAM" "$1" utf8 "$COMPAT_DIR/$1" >/dev/null || fail "kav_xterm_stream $1"
+    "$STREAM" "$1" utf8 erase "$COMPAT_DIR/$1" >/dev/null || fail "kav_xterm_stream $1"
     echo "$COMPAT_DIR/$1/001.bin"
 }
 ansi16=$(reference ansi16)

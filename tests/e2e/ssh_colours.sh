@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # 24-bit colour over ssh: the viewer's COLORTERM where its ssh sends it
 # (SendEnv) and the recipe accepts it (AcceptEnv), or a terminfo entry with
-# RGB (xterm-direct) without it; a COLORTERM the client keeps to itself does
+# RGB (tmux-direct) without it; a COLORTERM the client keeps to itself does
 # not reach the demo. Checked on the first holds of a manual pass against
 # kavframes, cell by cell, then q.
 . "$(dirname "$0")/lib.bash"
@@ -14,7 +14,7 @@ holds=3
 # what | mode expected | mode that must not match | viewer's environment | what its ssh sends
 cases=(
     "COLORTERM sent|truecolor|indexed256|COLORTERM=truecolor|LANG COLORTERM"
-    "RGB in terminfo|truecolor|indexed256|TERM=xterm-direct|LANG"
+    "RGB in terminfo|truecolor|indexed256|TERM=tmux-direct|LANG"
     "COLORTERM not sent|indexed256|truecolor|COLORTERM=truecolor|LANG"
 )
 for row in "${cases[@]}"; do

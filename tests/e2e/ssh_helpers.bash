@@ -149,8 +149,9 @@ CONFIG
 }
 
 # start_viewer [VAR=VALUE...] [-- SSH OPTION...]: `ssh -tt kiosk` in a fresh
-# 80 x 25 pane with TERM=xterm-256color, no locale and no COLORTERM but
-# those given; its status goes to $E2E_DIR/status.
+# 80 x 25 pane with TERM=tmux-256color (what the pane is: ssh carries no TMUX
+# variable, so the name is all the kiosk learns of tmux's ways), no locale and
+# no COLORTERM but those given; its status goes to $E2E_DIR/status.
 start_viewer() {
     local -a env=() opts=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do env+=("$1"); shift; done
@@ -159,7 +160,7 @@ start_viewer() {
     {
         echo 'cd "$1" || exit 1; shift'
         echo 'unset LANG LANGUAGE LC_ALL LC_CTYPE COLORTERM'
-        echo 'export TERM=xterm-256color'
+        echo 'export TERM=tmux-256color'
         local v
         for v in "${env[@]}"; do printf 'export %q\n' "$v"; done
         echo 'stty -g > stty.before'
