@@ -111,7 +111,7 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
 
         const std::vector<std::string> lines = lines_of(kav::reel::cast_text(events, mode, 0));
         ASSERT_EQ(lines.size(), events.size() + 1);
-        EXPECT_EQ(lines.back(), "[" + seconds_text(pass.nominal_length) + ", \"o\", \"\"]");
+        EXPECT_EQ(lines.back(), std::string("[").append(seconds_text(pass.nominal_length)).append(", \"o\", \"\"]"));
     }
     EXPECT_EQ(kav::routine_name(pass.holds.back().reason.site), "draw_closing_text");
 }
