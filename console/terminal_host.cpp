@@ -53,6 +53,7 @@ struct SignalShared {
     std::atomic<bool> repaint{false};
     std::atomic<bool> resized{false};
     std::atomic<Millis> stopped_ms{0};
+    std::atomic<bool> stopping_in_background{false};
 };
 
 SignalShared g_shared;
@@ -116,10 +117,34 @@ void restore_terminal(bool park) {
     if (g_shared.raw_active.exchange(false)) tcsetattr(g_shared.tty_fd, TCSADRAIN, &g_shared.saved);
 }
 
-// Async-signal-safe. A background process leaves the modes alone: setting
-// them would stop it (SIGTTOU), and it gets SIGCONT again when brought back.
+// Async-signal-safe. Wanting the terminal while in the background (started
+// with &, or sent there with bg), the process stops as a terminal program
+// does (SIGTTOU, "Stopped (tty output)"): a shell's fg sends SIGCONT only to
+// a stopped job, and nothing else would tell a running one that the
+// terminal is its own again. The time stopped does not count, as for Ctrl+Z.
+// Where SIGTTOU is ignored or blocked it runs on without raw input.
+void stop_in_background() {
+    struct sigaction current {};
+    sigset_t blocked;
+    if (sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU) == 1) return;
+    // A bg while stopped lands here again, inside the SIGCONT handler: only
+    // the outermost stop counts the time.
+    const bool outermost = !g_shared.stopping_in_background.exchange(true);
+    const Millis stopped_at = monotonic_ms();
+    kill(0, SIGTTOU);  // the whole job stops, as the terminal driver would stop it
+    if (!outermost) return;
+    g_shared.stopped_ms += monotonic_ms() - stopped_at;
+    g_shared.stopping_in_background = false;
+}
+
+// Async-signal-safe. A background process leaves the modes alone: it stops
+// until it is in the foreground, and the SIGCONT that brings it back
+// enters raw input and asks for a repaint.
 void enter_raw_input() {
-    if (!g_shared.raw_wanted.load() || !in_foreground()) return;
+    if (!g_shared.raw_wanted.load()) return;
+    if (!in_foreground()) stop_in_background();
+    if (!in_foreground()) return;
     tcsetattr(g_shared.tty_fd, TCSANOW, &g_shared.raw);
     g_shared.raw_active = true;
 }
