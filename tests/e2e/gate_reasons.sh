@@ -9,17 +9,8 @@
 
 KAVDEMO="$KAV_BUILD/kavdemo"
 
-# Compiled terminfo entries (legacy format, only a name and the numbers up
-# to colours), in a directory searched before the system's, so that the
-# suggested TERM does not depend on what this machine has installed.
-byte() { printf "\\$(printf %03o "$1")"; }
-terminfo_entry() {
-    local colours=$1 k
-    printf '\032\001\002\000\000\000\016\000\000\000\000\000t\000'
-    for ((k = 0; k < 13; ++k)); do printf '\377\377'; done
-    byte $((colours & 255))
-    byte $((colours >> 8 & 255))
-}
+# Compiled terminfo entries in a directory searched before the system's, so
+# that the suggested TERM does not depend on what this machine has installed.
 terminfo="$E2E_DIR/terminfo"
 mkdir -p "$terminfo/k" "$terminfo/x"
 terminfo_entry 256 >"$terminfo/x/xterm-256color"
