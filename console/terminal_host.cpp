@@ -53,7 +53,10 @@ struct SignalShared {
     std::atomic<bool> repaint{false};
     std::atomic<bool> resized{false};
     std::atomic<Millis> stopped_ms{0};
-    std::atomic<bool> stopping_in_background{false};
+    // Set while a stop's time is being taken: a stop inside it (a bg while
+    // stopped brings the SIGCONT handler to stop_in_background) is not
+    // counted a second time.
+    std::atomic<bool> timing_a_stop{false};
 };
 
 SignalShared g_shared;
@@ -128,14 +131,12 @@ void stop_in_background() {
     sigset_t blocked;
     if (sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
     if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU) == 1) return;
-    // A bg while stopped lands here again, inside the SIGCONT handler: only
-    // the outermost stop counts the time.
-    const bool outermost = !g_shared.stopping_in_background.exchange(true);
+    const bool outermost = !g_shared.timing_a_stop.exchange(true);
     const Millis stopped_at = monotonic_ms();
     kill(0, SIGTTOU);  // the whole job stops, as the terminal driver would stop it
     if (!outermost) return;
     g_shared.stopped_ms += monotonic_ms() - stopped_at;
-    g_shared.stopping_in_background = false;
+    g_shared.timing_a_stop = false;
 }
 
 // Async-signal-safe. A background process leaves the modes alone: it stops
@@ -170,6 +171,7 @@ extern "C" void on_stop_signal(int) {
     const bool had_screen = g_shared.screen_active.load();
     restore_terminal(true);
 
+    const bool outermost = !g_shared.timing_a_stop.exchange(true);
     const Millis stopped_at = monotonic_ms();
     std::signal(SIGTSTP, SIG_DFL);
     sigset_t stop;
@@ -178,7 +180,10 @@ extern "C" void on_stop_signal(int) {
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     std::raise(SIGTSTP);  // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &stop, nullptr);
-    g_shared.stopped_ms += monotonic_ms() - stopped_at;
+    if (outermost) {
+        g_shared.stopped_ms += monotonic_ms() - stopped_at;
+        g_shared.timing_a_stop = false;
+    }
 
     struct sigaction again {};
     again.sa_handler = on_stop_signal;
