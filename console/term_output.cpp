@@ -256,10 +256,40 @@ std::string restore_sequence(const TerminalCaps& caps) {
     return out;
 }
 
+namespace {
+
+std::string size_text(int cols, int rows) { return std::to_string(cols) + " x " + std::to_string(rows); }
+
+// The notice's parts, which a narrow terminal shows on lines of their own
+// rather than cut a size in two.
+std::array<std::string, 4> size_notice_parts(int cols, int rows) {
+    return {"kavtor needs", size_text(screen_width, screen_height) + ";", "this is", size_text(cols, rows)};
+}
+
+// The notice as it goes to a terminal of cols x rows: on one line where it
+// fits (it takes at most 40 columns), otherwise broken between its parts
+// onto as many lines as there are rows.
+std::string size_notice_for(int cols, int rows) {
+    std::string out;
+    std::string line;
+    int lines = 1;
+    for (const std::string& part : size_notice_parts(cols, rows)) {
+        if (!line.empty() && static_cast<int>(line.size() + 1 + part.size()) > cols) {
+            if (++lines > rows) return out + line;
+            out += line + "\r\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += part;
+    }
+    return out + line;
+}
+
+}  // namespace
+
 std::string size_notice(int cols, int rows) {
-    return "kavtor needs a terminal of at least " + std::to_string(screen_width) + " x " +
-           std::to_string(screen_height) + "; this one is " + std::to_string(cols) + " x " +
-           std::to_string(rows);
+    const auto parts = size_notice_parts(cols, rows);
+    return parts[0] + " " + parts[1] + " " + parts[2] + " " + parts[3];
 }
 
 TermRenderer::TermRenderer(const TerminalCaps& caps) : caps_(caps), glyphs_(glyph_table(caps.glyphs)) {
@@ -319,7 +349,7 @@ std::string TermRenderer::render(const CellGrid& cells, int cursor_x, int cursor
         if (notice_shown_) return {};
         notice_shown_ = true;
         std::string out = clear();
-        out += size_notice(cols_, rows_).substr(0, static_cast<std::size_t>(std::max(cols_, 0)));
+        out += size_notice_for(cols_, rows_);
         // Whatever the notice covered is painted again once the screen fits.
         clear_pending_ = true;
         cursor_known_ = false;

@@ -62,7 +62,8 @@ using GlyphTable = std::array<GlyphOut, 256>;
 [[nodiscard]] std::string restore_sequence(const TerminalCaps& caps);
 inline constexpr std::size_t max_restore_sequence = 48;
 
-// The line shown instead of the screen while the terminal is too small for it.
+// The line shown instead of the screen while the terminal is too small for
+// it: both sizes, in at most 40 columns.
 [[nodiscard]] std::string size_notice(int cols, int rows);
 
 inline constexpr std::string_view sync_begin = "\x1b[?2026h";

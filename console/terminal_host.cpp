@@ -60,6 +60,10 @@ struct SignalShared {
     std::atomic<bool> resized{false};
     std::atomic<Millis> stopped_ms{0};
     bool stop_discarded = false;  // no job-control shell above us: see on_stop_signal
+    // Set while a stop's time is being taken: a stop inside it (a bg while
+    // stopped brings the SIGCONT handler to stop_in_background) is not
+    // counted a second time.
+    std::atomic<bool> timing_a_stop{false};
 };
 
 SignalShared g_shared;
@@ -167,10 +171,32 @@ void restore_terminal(bool park) {
 
 bool hung_up(short revents) { return (revents & POLLHUP) != 0; }
 
-// Async-signal-safe. A background process leaves the modes alone: setting
-// them would stop it (SIGTTOU), and it gets SIGCONT again when brought back.
+// Async-signal-safe. Wanting the terminal while in the background (started
+// with &, or sent there with bg), the process stops as a terminal program
+// does (SIGTTOU, "Stopped (tty output)"): a shell's fg sends SIGCONT only to
+// a stopped job, and nothing else would tell a running one that the
+// terminal is its own again. The time stopped does not count, as for Ctrl+Z.
+// Where SIGTTOU is ignored or blocked it runs on without raw input.
+void stop_in_background() {
+    struct sigaction current {};
+    sigset_t blocked;
+    if (sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU) == 1) return;
+    const bool outermost = !g_shared.timing_a_stop.exchange(true);
+    const Millis stopped_at = monotonic_ms();
+    kill(0, SIGTTOU);  // the whole job stops, as the terminal driver would stop it
+    if (!outermost) return;
+    g_shared.stopped_ms += monotonic_ms() - stopped_at;
+    g_shared.timing_a_stop = false;
+}
+
+// Async-signal-safe. A background process leaves the modes alone: it stops
+// until it is in the foreground, and the SIGCONT that brings it back
+// enters raw input and asks for a repaint.
 void enter_raw_input() {
-    if (!g_shared.raw_wanted.load() || !in_foreground()) return;
+    if (!g_shared.raw_wanted.load()) return;
+    if (!in_foreground()) stop_in_background();
+    if (!in_foreground()) return;
     tcsetattr(g_shared.tty_fd, TCSANOW, &g_shared.raw);
     g_shared.raw_active = true;
 }
@@ -199,6 +225,7 @@ extern "C" void on_stop_signal(int) {
     const bool had_screen = g_shared.screen_active.load();
     restore_terminal(true);
 
+    const bool outermost = !g_shared.timing_a_stop.exchange(true);
     const Millis stopped_at = monotonic_ms();
     std::signal(SIGTSTP, SIG_DFL);
     sigset_t stop;
@@ -207,7 +234,10 @@ extern "C" void on_stop_signal(int) {
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     std::raise(SIGTSTP);  // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &stop, nullptr);
-    g_shared.stopped_ms += monotonic_ms() - stopped_at;
+    if (outermost) {
+        g_shared.stopped_ms += monotonic_ms() - stopped_at;
+        g_shared.timing_a_stop = false;
+    }
 
     struct sigaction again {};
     again.sa_handler = on_stop_signal;

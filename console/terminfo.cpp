@@ -225,8 +225,11 @@ std::vector<std::string> terminfo_search_dirs(std::string_view terminfo, std::st
     return dirs;
 }
 
-TerminfoFacts terminfo_facts_in(const std::vector<std::string>& dirs, std::string_view term) {
-    if (term.empty() || term.find('/') != std::string_view::npos || term.front() == '.') return {};
+namespace {
+
+// The bytes of the first compiled entry for term in dirs.
+std::optional<std::string> first_entry_in(const std::vector<std::string>& dirs, std::string_view term) {
+    if (term.empty() || term.find('/') != std::string_view::npos || term.front() == '.') return std::nullopt;
     constexpr std::string_view hex = "0123456789abcdef";
     const auto first = static_cast<unsigned char>(term.front());
     // Entries sit under their first letter, or under its hex code on
@@ -236,16 +239,30 @@ TerminfoFacts terminfo_facts_in(const std::vector<std::string>& dirs, std::strin
         for (const std::string& sub : subdirs)
             // What cannot be read as an entry (empty, cut short, a
             // directory, a link loop) does not hide one further on.
-            if (const auto entry = read_small_file(dir + "/" + sub + "/" + std::string(term));
+            if (auto entry = read_small_file(dir + "/" + sub + "/" + std::string(term));
                 entry && is_terminfo_entry(*entry))
-                return terminfo_facts_from(*entry);
-    return {};
+                return entry;
+    return std::nullopt;
 }
 
-TerminfoFacts terminfo_facts(std::string_view term) {
-    return terminfo_facts_in(
-        terminfo_search_dirs(env_or_empty("TERMINFO"), env_or_empty("HOME"), env_or_empty("TERMINFO_DIRS")), term);
+std::vector<std::string> environment_search_dirs() {
+    return terminfo_search_dirs(env_or_empty("TERMINFO"), env_or_empty("HOME"), env_or_empty("TERMINFO_DIRS"));
 }
+
+}  // namespace
+
+TerminfoFacts terminfo_facts_in(const std::vector<std::string>& dirs, std::string_view term) {
+    const auto entry = first_entry_in(dirs, term);
+    return entry ? terminfo_facts_from(*entry) : TerminfoFacts{};
+}
+
+bool terminfo_entry_found_in(const std::vector<std::string>& dirs, std::string_view term) {
+    return first_entry_in(dirs, term).has_value();
+}
+
+TerminfoFacts terminfo_facts(std::string_view term) { return terminfo_facts_in(environment_search_dirs(), term); }
+
+bool terminfo_entry_found(std::string_view term) { return terminfo_entry_found_in(environment_search_dirs(), term); }
 
 std::optional<int> terminfo_colours_in(const std::vector<std::string>& dirs, std::string_view term) {
     return terminfo_facts_in(dirs, term).colours;

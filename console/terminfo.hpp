@@ -46,6 +46,10 @@ struct TerminfoFacts {
 // The same for term in the directories this process's environment names.
 [[nodiscard]] TerminfoFacts terminfo_facts(std::string_view term);
 
+// Whether term has a compiled entry there at all (one may have no colours).
+[[nodiscard]] bool terminfo_entry_found_in(const std::vector<std::string>& dirs, std::string_view term);
+[[nodiscard]] bool terminfo_entry_found(std::string_view term);
+
 // Only the colours capability of those.
 [[nodiscard]] std::optional<int> terminfo_colours_in(const std::vector<std::string>& dirs, std::string_view term);
 [[nodiscard]] std::optional<int> terminfo_colours(std::string_view term);

@@ -13,9 +13,6 @@ namespace kav {
 
 namespace {
 
-// The fewest colours that show the demo's 16 as 8 hues with bright and dim.
-constexpr int colours_needed = 8;
-
 std::string_view env_or_empty(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr ? v : "";
@@ -51,10 +48,12 @@ int adapter_code_for(const DisplayFacts& facts) {
     return colour && fits ? adapter_vga : adapter_none;
 }
 
-int detect_adapter() {
+DisplayFacts display_facts() {
     const std::string_view term = env_or_empty("TERM");
     const Size size = terminal_size();
-    return adapter_code_for({term, env_or_empty("COLORTERM"), terminfo_colours(term), size.cols, size.rows});
+    return {term, env_or_empty("COLORTERM"), terminfo_colours(term), size.cols, size.rows};
 }
+
+int detect_adapter() { return adapter_code_for(display_facts()); }
 
 }  // namespace kav

@@ -20,6 +20,9 @@ inline constexpr int adapter_vga = 9;
 
 [[nodiscard]] bool adapter_passes(int code);
 
+// The fewest colours that show the demo's 16 as 8 hues with bright and dim.
+inline constexpr int colours_needed = 8;
+
 // What decides whether a terminal can show the demo.
 struct DisplayFacts {
     std::string_view term;                  // TERM
@@ -35,8 +38,10 @@ struct DisplayFacts {
 // fit, as the demo itself takes it.
 [[nodiscard]] int adapter_code_for(const DisplayFacts& facts);
 
-// The adapter code of the controlling terminal: the facts from the
-// environment, the terminfo entry and the size of /dev/tty.
+// The facts of the controlling terminal: from the environment, the terminfo
+// entry and the size of /dev/tty.
+[[nodiscard]] DisplayFacts display_facts();
+// The adapter code for them.
 [[nodiscard]] int detect_adapter();
 
 }  // namespace kav

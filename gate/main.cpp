@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "console/console.hpp"
 #include "console/terminal_host.hpp"
 #include "gate/adapter.hpp"
 #include "gate/gate.hpp"
+#include "gate/refusal.hpp"
 
 int main() {
     auto host = kav::TerminalHost::open();
@@ -13,5 +15,9 @@ int main() {
         return kav::gate_no_display;
     }
     kav::console_attach(*host);
-    kav::console_exit(kav::run_gate(kav::detect_adapter()));
+    const kav::DisplayFacts facts = kav::display_facts();
+    const int status = kav::run_gate(kav::adapter_code_for(facts));
+    if (const char* fd = std::getenv(kav::reason_fd_variable); fd != nullptr && status == kav::gate_no_display)
+        kav::hand_over_reasons(fd, kav::refusal_reasons_here(facts));
+    kav::console_exit(status);
 }

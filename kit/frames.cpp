@@ -19,7 +19,12 @@ std::string run(int code, int n) { return n > 0 ? std::string(static_cast<std::s
 std::string ch(int code) { return run(code, 1); }
 
 // A full horizontal border: corner, r-l-1 dashes, corner.
-std::string border(int left, int l, int r, int right) { return ch(left) + run(glyph::horizontal, r - l - 1) + ch(right); }
+std::string border(int left, int l, int r, int right) {
+    std::string out = ch(left);
+    out += run(glyph::horizontal, r - l - 1);
+    out += ch(right);
+    return out;
+}
 
 void fill_box(int l, int t, int r, int b, int bg, int fg) {
     console_set_bg(bg);

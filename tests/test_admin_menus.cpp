@@ -66,7 +66,8 @@ std::string bar_rows(const CellGrid& cells) {
         for (int x = 1; x <= 80; ++x) {
             const std::uint8_t a = cells[static_cast<std::size_t>((y - 1) * 80 + (x - 1))].attr;
             if ((a & 0x70) == 0x70 && (a & 0x0F) != 0) {
-                rows += (rows.empty() ? "@" : ",") + std::to_string(y);
+                rows += rows.empty() ? "@" : ",";
+                rows += std::to_string(y);
                 break;
             }
         }
@@ -79,7 +80,7 @@ std::string pauses(const std::vector<Frame>& frames) {
     for (const Frame& f : frames) {
         if (!out.empty()) out += " ";
         if (f.reason.kind == PresentKind::hold)
-            out += "H" + std::to_string(f.reason.value) + ":" + std::string(kav::routine_name(f.reason.site));
+            out.append("H").append(std::to_string(f.reason.value)).append(":").append(kav::routine_name(f.reason.site));
         else if (f.reason.kind == PresentKind::sleep)
             out += std::to_string(f.reason.value);
         else

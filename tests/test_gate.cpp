@@ -127,6 +127,11 @@ TEST_F(GateTerminfoFiles, FirstEntryOnTheSearchPathCounts) {
     EXPECT_EQ(kav::terminfo_colours_in(dirs, "xmono"), std::nullopt);
     EXPECT_EQ(kav::terminfo_colours_in(dirs, "xnone"), std::nullopt);
     EXPECT_EQ(kav::terminfo_colours_in(dirs, ""), std::nullopt);
+    // An entry without colours is still an entry.
+    EXPECT_TRUE(kav::terminfo_entry_found_in(dirs, "xmono"));
+    EXPECT_TRUE(kav::terminfo_entry_found_in(dirs, "xhex"));
+    EXPECT_FALSE(kav::terminfo_entry_found_in(dirs, "xnone"));
+    EXPECT_FALSE(kav::terminfo_entry_found_in(dirs, ""));
 }
 
 // Whatever lies in the first place where the entry is looked for, if it cannot

@@ -119,7 +119,8 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
         const std::vector<std::string> lines = lines_of(kav::reel::cast_text(events, mode, 0));
         ASSERT_EQ(lines.size(), events.size() + 1);
         // The last event gives the terminal its own colours back and shows the cursor.
-        EXPECT_TRUE(lines.back().starts_with("[" + seconds_text(pass.nominal_length) + ", \"o\", \"")) << lines.back();
+        EXPECT_TRUE(lines.back().starts_with(std::string("[").append(seconds_text(pass.nominal_length)).append(", \"o\", \"")))
+            << lines.back();
         EXPECT_NE(lines.back().find(R"(\u001b[0m)"), std::string::npos) << lines.back();
         EXPECT_NE(lines.back().find(R"(\u001b[?25h)"), std::string::npos) << lines.back();
         // The header's title names the parts of the pass in order.

@@ -446,17 +446,32 @@ TEST(TermRenderer, InvalidateRepaintsEverything) {
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells);
 }
 
+TEST(TermRenderer, SizeNoticeFitsFortyColumnsWithBothSizes) {
+    // Whatever the size, one side is short of 80 x 25, so it has two digits at most.
+    const std::array<std::array<int, 2>, 6> sizes = {{{79, 25}, {80, 24}, {60, 20}, {65535, 24}, {79, 65535}, {0, 0}}};
+    for (const auto& [cols, rows] : sizes) {
+        const std::string notice = kav::size_notice(cols, rows);
+        EXPECT_LE(notice.size(), 40U) << notice;
+        EXPECT_NE(notice.find("80 x 25"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(std::to_string(cols) + " x " + std::to_string(rows)), std::string::npos) << notice;
+    }
+}
+
 TEST(TermRenderer, TooSmallShowsTheNoticeOnceThenRepaintsWhenLarger) {
     CellGrid g = blank_grid();
     TermRenderer r = shown(g);
     r.set_size(70, 20);
     EXPECT_FALSE(r.fits());
-    EXPECT_EQ(r.render(g, 1, 1),
-              "\x1b[0m\x1b[H\x1b[2Jkavtor needs a terminal of at least 80 x 25; this one is 70 x 20");
+    EXPECT_EQ(r.render(g, 1, 1), "\x1b[0m\x1b[H\x1b[2Jkavtor needs 80 x 25; this is 70 x 20");
     g[cell_index(5, 5)] = {'z', 0x07};
     EXPECT_EQ(r.render(g, 1, 1), "");  // the notice stays; the frame waits
-    r.set_size(40, 20);
-    EXPECT_EQ(r.render(g, 1, 1), "\x1b[0m\x1b[H\x1b[2Jkavtor needs a terminal of at least 80 x");  // cut to 40
+    r.set_size(37, 20);
+    EXPECT_EQ(r.render(g, 1, 1), "\x1b[0m\x1b[H\x1b[2Jkavtor needs 80 x 25; this is 37 x 20");
+    // Narrower than the notice: broken between its parts, never inside a size.
+    r.set_size(20, 10);
+    EXPECT_EQ(r.render(g, 1, 1), "\x1b[0m\x1b[H\x1b[2Jkavtor needs\r\n80 x 25; this is\r\n20 x 10");
+    r.set_size(30, 2);
+    EXPECT_EQ(r.render(g, 1, 1), "\x1b[0m\x1b[H\x1b[2Jkavtor needs 80 x 25; this is\r\n30 x 2");
     r.set_size(80, 25);
     const std::string out = r.render(g, 1, 1);
     EXPECT_NE(out.find("\x1b[2J"), std::string::npos);

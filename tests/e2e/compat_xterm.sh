@@ -8,6 +8,7 @@ set -u
 
 command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 ||
     { echo "node or npm is not installed: skipped"; exit 77; }
+. "$(dirname "$0")/npm.bash"
 : "${KAV_BUILD:?KAV_BUILD must name the build directory}"
 : "${KAV_SOURCE:?KAV_SOURCE must name the source directory}"
 STREAM="$KAV_BUILD/tests/kav_xterm_stream"
@@ -21,8 +22,12 @@ if ! cmp -s "$lock" "$harness/package-lock.json" || [ ! -d "$harness/node_module
     rm -rf "$harness"
     mkdir -p "$harness"
     cp "$KAV_SOURCE/tests/xterm/package.json" "$lock" "$harness/"
-    (cd "$harness" && npm ci --no-audit --no-fund --loglevel=error) ||
-        { rm -rf "$harness"; echo "FAIL: npm ci of the xterm.js harness"; exit 1; }
+    if ! (cd "$harness" && npm ci --no-audit --no-fund --loglevel=error); then
+        rm -rf "$harness"
+        skip_if_registry_unreachable
+        echo "FAIL: npm ci of the xterm.js harness"
+        exit 1
+    fi
 fi
 
 work=$(mktemp -d)

@@ -5,16 +5,7 @@
 # entry.
 . "$(dirname "$0")/gate_helpers.bash"
 
-# Two compiled terminfo entries (legacy format, only a name and the numbers
-# up to colours): one with 8 colours, one without any (the number absent).
-byte() { printf "\\$(printf %03o "$1")"; }
-terminfo_entry() {
-    local colours=$1 k
-    printf '\032\001\002\000\000\000\016\000\000\000\000\000t\000'
-    for ((k = 0; k < 13; ++k)); do printf '\377\377'; done
-    byte $((colours & 255))
-    byte $((colours >> 8 & 255))
-}
+# Two compiled terminfo entries: one with 8 colours, one without any.
 terminfo="$E2E_DIR/terminfo"
 mkdir -p "$terminfo/k"
 terminfo_entry 8 >"$terminfo/k/kav-colour"

@@ -11,6 +11,17 @@ kavgate_question='Do you wish to run it as a rolling demo (y or n)?'
 kavgate_refusal='You need either an EGA or VGA color display to run this demo!'
 kavtor_first_screen='Kestrovanne features'
 
+# terminfo_entry COLOURS: a compiled terminfo entry (legacy format, only a
+# name and the numbers up to colours) that gives COLOURS (65535: absent).
+byte() { printf "\\$(printf %03o "$1")"; }
+terminfo_entry() {
+    local colours=$1 k
+    printf '\032\001\002\000\000\000\016\000\000\000\000\000t\000'
+    for ((k = 0; k < 13; ++k)); do printf '\377\377'; done
+    byte $((colours & 255))
+    byte $((colours >> 8 & 255))
+}
+
 # start_run COMMAND...: runs COMMAND in a fresh 80 x 25 pane (the previous
 # one goes) between two readings of `stty -g`, records its status as
 # start_kavtor does and shows it after the command's last output as [N].

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# An installation into a fresh prefix: the three programs in bin, a man page
-# for each, and kavdemo run from there starts the installed kavtor.
+# An installation into a fresh prefix: the three programs in bin, a dated man
+# page for each, the README with its stills and the licence in the doc
+# directory, and kavdemo run from there starts the installed kavtor.
 . "$(dirname "$0")/gate_helpers.bash"
 
 prefix="$E2E_DIR/pre fix"
@@ -18,10 +19,18 @@ for program in kavtor kavgate kavdemo; do
             grep -qx -- "$section" <<<"$text" || fail "$program.6 has no $section section"
         done
     fi
+    if command -v mandoc >/dev/null 2>&1; then
+        mandoc -Tlint -W warning "$page" >"$E2E_DIR/mandoc.err" 2>&1 ||
+            fail "$program.6 is not clean by mandoc -Tlint: $(cat "$E2E_DIR/mandoc.err")"
+    fi
     if command -v groff >/dev/null 2>&1; then
         groff -man -ww -z "$page" 2>"$E2E_DIR/groff.err"
         [ -s "$E2E_DIR/groff.err" ] && fail "$program.6 has mistakes: $(cat "$E2E_DIR/groff.err")"
     fi
+done
+
+for doc in README.md LICENSE docs/still-slides.svg docs/still-program-selector.svg docs/still-servers-available.svg; do
+    [ -f "$prefix/share/doc/kavtor/$doc" ] || fail "share/doc/kavtor/$doc was not installed"
 done
 
 start_run env TERM=xterm-256color COLORTERM=truecolor "$prefix/bin/kavdemo"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kavdemo's choices, with stand-ins for kavgate and kavtor that report how
 # they were run: which status starts kavtor how, which status comes back, and
-# where the programs are looked for. Then the real pair with no terminal.
+# where the programs are looked for, and what it shows of a refusal's
+# reasons. Then the real pair with no terminal.
 # Needs no terminal, so it runs where tmux is missing too.
 set -u
 : "${KAV_BUILD:?KAV_BUILD must name the build directory}"
@@ -12,16 +13,21 @@ fail() {
     exit 1
 }
 
+expect_out() { [ "$(cat "$tmp/stdout")" = "$1" ] || fail "standard output was '$(cat "$tmp/stdout")', expected '$1'"; }
+
 wrapper=$KAV_BUILD/kavdemo
 [ -x "$wrapper" ] || fail "$wrapper is missing or not executable"
 
-# stand_ins DIR LABEL: a kavgate that exits with the status in $tmp/gate_status
+# stand_ins DIR LABEL: a kavgate that writes $tmp/gate_reasons (if there is
+# one) to its reason descriptor and exits with the status in $tmp/gate_status,
 # and a kavtor that writes LABEL and its arguments to $tmp/started, exit 5.
 stand_ins() {
     mkdir -p "$1"
     cat >"$1/kavgate" <<STUB
 #!/bin/sh
 echo "$2" >'$tmp/asked'
+[ -f '$tmp/gate_reasons' ] && cat '$tmp/gate_reasons' >&"\$KAVGATE_REASON_FD"
+printf 'kavgate screen text'
 exit "\$(cat '$tmp/gate_status')"
 STUB
     cat >"$1/kavtor" <<STUB
@@ -36,7 +42,7 @@ STUB
 run_wrapper() {
     rm -f "$tmp/asked" "$tmp/started"
     echo "$2" >"$tmp/gate_status"
-    PATH=${3:-/usr/bin:/bin} "$1" </dev/null >/dev/null 2>"$tmp/stderr"
+    PATH=${3:-/usr/bin:/bin} "$1" </dev/null >"$tmp/stdout" 2>"$tmp/stderr"
     got_status=$?
     asked=$(cat "$tmp/asked" 2>/dev/null)
     started=$(cat "$tmp/started" 2>/dev/null)
@@ -68,12 +74,45 @@ cp "$wrapper" "$alone/kavdemo"
 run_wrapper "$alone/kavdemo" 1 "$on_path:/usr/bin:/bin"
 [ "$asked $started" = "path path 0 " ] || fail "from PATH: ran '$asked' and '$started'"
 
-# A link to the wrapper finds the programs beside the wrapper it points to.
-linked="$tmp/linked"
-mkdir -p "$linked"
-ln -s "../pre fix/bin/kavdemo" "$linked/kavdemo"
-run_wrapper "$linked/kavdemo" 2 "$on_path:/usr/bin:/bin"
-[ "$asked $started" = "beside beside 1 -m" ] || fail "through a link: ran '$asked' and '$started'"
+# Reached through links, it finds the programs beside the wrapper the chain
+# ends at, however long the chain (update-alternatives makes two links).
+# layout | the link made (NAME -> TARGET; the first is the one run)
+for c in "direct|" \
+    "one relative link|rel/kavdemo -> ../pre fix/bin/kavdemo" \
+    "one absolute link|abs/kavdemo -> $beside/kavdemo" \
+    "a two-level chain|usr/bin/kavdemo -> $tmp/etc/alternatives/kavdemo|etc/alternatives/kavdemo -> ../../pre fix/bin/kavdemo" \
+    "a three-level chain|a/kavdemo -> ../b/kavdemo|b/kavdemo -> $tmp/c/kavdemo|c/kavdemo -> ../pre fix/bin/kavdemo"; do
+    IFS='|' read -r layout links <<<"$c"
+    run_this="$beside/kavdemo"
+    first=
+    while IFS= read -r -d '|' link; do
+        [ -n "$link" ] || continue
+        name=$tmp/${link%% -> *}
+        mkdir -p "$(dirname "$name")"
+        ln -sfn "${link#* -> }" "$name"
+        [ -n "$first" ] || first=$name
+    done <<<"${c#*|}|"
+    [ -z "$first" ] || run_this=$first
+    run_wrapper "$run_this" 2 "$on_path:/usr/bin:/bin"
+    [ "$asked $started" = "beside beside 1 -m" ] || fail "$layout: ran '$asked' and '$started'"
+done
+unset links
+
+# A refusal: kavgate's own text as it wrote it, then, from the next line,
+# each reason kavgate handed over; status 10 and no kavtor.
+# What kavgate hands over (\n between lines): nothing, one line, two lines.
+for reasons in "" "this window is 80 × 24; the demo needs 80 × 25 — enlarge it and run kavdemo again" \
+    "first reason\nsecond reason"; do
+    rm -f "$tmp/gate_reasons"
+    [ -z "$reasons" ] || printf '%b\n' "$reasons" >"$tmp/gate_reasons"
+    run_wrapper "$beside/kavdemo" 10
+    [ "$got_status" = 10 ] || fail "refusal: status $got_status"
+    [ -z "$started" ] || fail "refusal: kavtor was started"
+    expect_out "kavgate screen text"
+    if [ -z "$reasons" ]; then want=""; else want=$(printf '\n%b' "$reasons"); fi
+    [ "$(cat "$tmp/stderr")" = "$want" ] || fail "refusal '$reasons': stderr was '$(cat "$tmp/stderr")'"
+done
+rm -f "$tmp/gate_reasons"
 
 # No kavtor anywhere: nothing is asked, status 127 as for a missing command.
 gate_only="$tmp/gate only"

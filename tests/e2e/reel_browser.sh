@@ -2,12 +2,14 @@
 # The player page, a still and the contact sheet in headless Chromium (Debian's; no
 # browser is downloaded): builds the player page, installs the pinned
 # browser driver into the build directory and runs tests/browser/reel.test.cjs.
-# Skipped where chromium or node is not on PATH.
+# Skipped where chromium or node is not on PATH, or the npm registry cannot
+# be reached to install them.
 set -u
 
 CHROMIUM=$(command -v chromium) || { echo "chromium is not installed: skipped"; exit 77; }
 command -v node >/dev/null 2>&1 || { echo "node is not installed: skipped"; exit 77; }
 command -v npm >/dev/null 2>&1 || { echo "npm is not installed: skipped"; exit 77; }
+. "$(dirname "$0")/npm.bash"
 : "${KAV_BUILD:?KAV_BUILD must name the build directory}"
 : "${KAV_SOURCE:?KAV_SOURCE must name the source directory}"
 
@@ -19,14 +21,20 @@ fail() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --build "$KAV_BUILD" --target kavreel_player >"$work/build.log" 2>&1 ||
-    { cat "$work/build.log"; fail "the player page did not build"; }
+if ! cmake --build "$KAV_BUILD" --target kavreel_player >"$work/build.log" 2>&1; then
+    skip_if_registry_unreachable
+    cat "$work/build.log"
+    fail "the player page did not build"
+fi
 
 driver="$KAV_BUILD/browser-test"
 mkdir -p "$driver"
 cp "$KAV_SOURCE/tests/browser/package.json" "$KAV_SOURCE/tests/browser/package-lock.json" "$driver/"
-(cd "$driver" && npm ci --ignore-scripts --no-audit --no-fund) >"$work/npm.log" 2>&1 ||
-    { cat "$work/npm.log"; fail "the browser driver did not install"; }
+if ! (cd "$driver" && npm ci --ignore-scripts --no-audit --no-fund) >"$work/npm.log" 2>&1; then
+    skip_if_registry_unreachable
+    cat "$work/npm.log"
+    fail "the browser driver did not install"
+fi
 
 "$KAV_BUILD/kavreel" sheet -o "$work/sheet.html" || fail "kavreel sheet failed"
 "$KAV_BUILD/kavframes" >"$work/frames.jsonl" || fail "kavframes failed"

@@ -28,10 +28,10 @@ expect_eq "frame after resume" "$(cells_text 6 21 1)" "└"
 expect_eq "colours after resume" "$(cell_colours 13 9)" "38;5;231 48;5;19"
 
 e2e_tmux resize-window -t e2e -x 70 -y 20
-wait_for_text "kavtor needs a terminal of at least 80 x 25; this one is 70 x 20"
+wait_for_text "kavtor needs 80 x 25; this is 70 x 20"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 limit=$((SECONDS + E2E_TIMEOUT))
-until [ "$(cells_text 7 9 25)" = "      * Open Architecture" ] && ! screen_text | grep -q "needs a terminal"; do
+until [ "$(cells_text 7 9 25)" = "      * Open Architecture" ] && ! screen_text | grep -q "kavtor needs"; do
     [ $SECONDS -lt $limit ] || fail "no repaint after enlarging"
     sleep 0.1
 done

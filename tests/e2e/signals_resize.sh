@@ -12,10 +12,8 @@ selector_hold=14
 admin_animated_hold=47
 
 resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
-expect_notice() {  # cols, rows: the notice is cut to the terminal's width
-    local notice="kavtor needs a terminal of at least 80 x 25; this one is $1 x $2"
-    local shown=${notice:0:$1}
-    wait_for_text "${shown%"${shown##*[! ]}"}"
+expect_notice() {  # cols, rows
+    wait_for_text "kavtor needs 80 x 25; this is $1 x $2"
 }
 
 start_job_shell
@@ -24,6 +22,9 @@ start_job -m
 go_to_hold $selector_hold
 resize 60 20
 expect_notice 60 20
+# Half a screen wide, the notice still shows whole, both sizes.
+resize 40 20
+expect_notice 40 20
 resize 80 25
 wait_for_frame $selector_hold "enlarged at hold $selector_hold"
 expect_frame_stays $selector_hold "enlarged at hold $selector_hold"

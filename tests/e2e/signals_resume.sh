@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stopping and resuming kavtor: SIGTSTP sent from outside at a hold, Ctrl+Z in
-# the middle of an animation, and a SIGCONT that follows no stop. While it is
+# the middle of an animation, a SIGCONT that follows no stop, and a start in
+# the background brought to the foreground with fg. While it is
 # stopped the shell has its own modes back; on resume the whole screen is
 # painted again as the hold shows it (every glyph, colour and the cursor);
 # no key reaches the demo that the viewer did not type.
@@ -56,4 +57,21 @@ expect_one_space_one_hold $((admin_animated_hold + 1)) "resumed over the adminis
 
 send_keys q
 expect_ended_cleanly 1 "quit after resuming"
+
+# Started with &, it stops at once, as a terminal program does, rather than
+# draw under the shell; fg then shows the first hold whole before any key.
+rm -f "$E2E_DIR/pid"
+send_keys "bash -c 'echo \$\$ > $E2E_DIR/pid; exec \"\$0\" \"\$@\"' $KAVTOR -m &" Enter
+limit=$((SECONDS + E2E_TIMEOUT))
+until [ -s "$E2E_DIR/pid" ] && [ "$(ps -o stat= -p "$(cat "$E2E_DIR/pid")" | cut -c1)" = T ]; do
+    [ $SECONDS -lt $limit ] || fail "started in the background: not stopped"
+    sleep 0.1
+done
+pid=$(cat "$E2E_DIR/pid")
+send_keys fg Enter
+wait_for_frame 1 "started in the background, then fg"
+expect_frame_stays 1 "started in the background, then fg"
+expect_one_space_one_hold 1 "started in the background, then fg"
+send_keys q
+expect_ended_cleanly 1 "quit after a start in the background"
 echo "ok"

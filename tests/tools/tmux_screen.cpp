@@ -240,7 +240,7 @@ struct Pen {
     [[nodiscard]] std::string other_text() const {
         std::string out;
         for (std::size_t k = 0; k < other.size(); ++k)
-            if (other[k]) out += (out.empty() ? "" : ";") + std::to_string(k);
+            if (other[k]) out.append(out.empty() ? "" : ";").append(std::to_string(k));
         return out;
     }
 };
@@ -281,7 +281,7 @@ void apply_sgr(Pen& pen, std::string_view params) {
             if (count == 0 || k + count >= p.size())
                 throw BadInput("a colour in \"" + std::string(params) + "\" is not 5;N or 2;R;G;B");
             std::string colour = std::to_string(n);
-            for (std::size_t j = 1; j <= count; ++j) colour += ";" + std::to_string(p[k + j]);
+            for (std::size_t j = 1; j <= count; ++j) colour.append(";").append(std::to_string(p[k + j]));
             (n == sgr_extended_fg ? pen.fg : pen.bg) = colour;
             k += count;
         } else if (n == 0) {
@@ -418,9 +418,10 @@ bool looks_the_same(const Expectation& want, const SeenCell& seen) {
 }
 
 std::string describe(std::string_view glyph, const Pen& pen) {
-    std::string out = "\"" + std::string(glyph) + "\" " + pen.fg + " on " + pen.bg;
+    std::string out = "\"";
+    out.append(glyph).append("\" ").append(pen.fg).append(" on ").append(pen.bg);
     if (pen.blink) out += " blinking";
-    if (pen.other.any()) out += " with SGR " + pen.other_text();
+    if (pen.other.any()) out.append(" with SGR ").append(pen.other_text());
     return out;
 }
 

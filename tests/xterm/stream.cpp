@@ -77,17 +77,17 @@ std::string colour_of(std::string_view sgr) {
     if (p.size() == 2 && p[0] == 22) p.erase(p.begin());  // the Linux console's intensity off
     if (p.size() == 1) {
         const int n = p[0];
-        if (n >= 30 && n <= 37) return "p" + std::to_string(n - 30);
-        if (n >= 40 && n <= 47) return "p" + std::to_string(n - 40);
-        if (n >= 90 && n <= 97) return "p" + std::to_string(n - 90 + 8);
+        if (n >= 30 && n <= 37) return std::string("p").append(std::to_string(n - 30));
+        if (n >= 40 && n <= 47) return std::string("p").append(std::to_string(n - 40));
+        if (n >= 90 && n <= 97) return std::string("p").append(std::to_string(n - 90 + 8));
     }
-    if (p.size() == 3 && p[1] == 5) return "p" + std::to_string(p[2]);
+    if (p.size() == 3 && p[1] == 5) return std::string("p").append(std::to_string(p[2]));
     if (p.size() == 5 && p[1] == 2) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", p[2], p[3], p[4]);
         return hex;
     }
-    return "?" + std::string(sgr);
+    return std::string("?").append(sgr);
 }
 
 struct Config {
