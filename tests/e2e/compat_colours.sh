@@ -17,7 +17,10 @@ xterm=(TERM=xterm LANG=C.UTF-8)
 reference() {  # colours
     mkdir -p "$COMPAT_DIR/$1"
     "$STREAM" "$1" utf8 erase "$COMPAT_DIR/$1" >/dev/null || fail "kav_xterm_stream $1"
-    echo "$COMPAT_DIR/$1/001.bin"
+    # As the pty's output processing passes them on: each line feed after a
+    # carriage return (ONLCR).
+    perl -0777 -pe 's/\n/\r\n/g' "$COMPAT_DIR/$1/001.bin" >"$COMPAT_DIR/$1/001.pty"
+    echo "$COMPAT_DIR/$1/001.pty"
 }
 ansi16=$(reference ansi16)
 indexed256=$(reference indexed256)

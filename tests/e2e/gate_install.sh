@@ -29,7 +29,7 @@ for program in kavtor kavgate kavdemo; do
     fi
 done
 
-for doc in README.md LICENSE docs/still-slides.svg docs/still-program-selector.svg docs/still-servers-available.svg; do
+for doc in README.md LICENSE docs/still-slides.png docs/still-program-selector.png docs/still-servers-available.png docs/poster.png docs/kiosk-sshd.conf; do
     [ -f "$prefix/share/doc/kavtor/$doc" ] || fail "share/doc/kavtor/$doc was not installed"
 done
 
