@@ -443,13 +443,13 @@ private:
         }
         std::string set;
         for (std::size_t k = 0; k + 1 < fields.size(); k += 2) {
-            const std::string& spec = fields[k + 1];
-            if (spec == "?") {
+            const std::string& colour = fields[k + 1];
+            if (colour == "?") {
                 if (behaviour_.osc4) reply("\x1b]4;" + fields[k] + ";rgb:cdcd/0000/0000" + terminator);
                 continue;
             }
             // rgb:rr/gg/bb
-            std::string rgb = spec.starts_with("rgb:") ? spec.substr(4) : "?";
+            std::string rgb = colour.starts_with("rgb:") ? colour.substr(4) : "?";
             rgb.erase(std::remove(rgb.begin(), rgb.end(), '/'), rgb.end());
             set += " " + fields[k] + "=" + rgb;
         }
