@@ -72,7 +72,8 @@ play_pass() {  # the mode under test, the other mode
 # (- for none) is one manual pass, kavtor seeing that TERM, COLORTERM and
 # LC_ALL (- for no locale variable at all, the C locale), and, with
 # HIDE_TMUX, not the TMUX variable; OTHER is a mode whose colours must not
-# match.
+# match. With $E2E_SILENT_RELAY set, each pass runs behind the relay that
+# drops tmux's cursor position reports (see start_kavtor).
 run_configs() {
     local config mode other term colorterm lc_all no_tmux no_locale
     for config in "$@"; do
@@ -84,7 +85,7 @@ run_configs() {
         E2E_TERM=$term E2E_COLORTERM=$colorterm E2E_LC_ALL=$lc_all E2E_NO_TMUX=$no_tmux E2E_NO_LOCALE=$no_locale \
             start_kavtor -m
         play_pass "$mode" "$other"
-        echo "ok: $mode on $term${no_tmux:+ (TMUX hidden)}"
+        echo "ok: $mode on $term${no_tmux:+ (TMUX hidden)}${E2E_SILENT_RELAY:+ (no cursor position reports)}"
     done
     echo "ok ($((frames - 1)) holds, $# terminals)"
 }

@@ -51,8 +51,16 @@ fail() {
 # $E2E_TERM its TERM (xterm-256color by default) and $E2E_LC_ALL its LC_ALL
 # (C.UTF-8 by default); with $E2E_NO_TMUX set, kavtor does not see the TMUX
 # variable, so it knows the terminal by its entry alone; with $E2E_NO_LOCALE
-# set kavtor runs with no locale variables at all (the C locale).
+# set kavtor runs with no locale variables at all (the C locale). With
+# $E2E_SILENT_RELAY set, kavtor runs behind kav_silent_relay, on a pty of
+# its own whose terminal never answers a cursor position query: tmux itself
+# always answers.
 start_kavtor() {
+    local relay=()
+    if [ -n "${E2E_SILENT_RELAY:-}" ]; then
+        relay=("$KAV_BUILD/tests/kav_silent_relay")
+        [ -x "${relay[0]}" ] || fail "no relay at ${relay[0]}"
+    fi
     {
         echo 'cd "$1" || exit 1; shift'
         printf 'export TERM=%q LC_ALL=%q\n' "${E2E_TERM:-xterm-256color}" "${E2E_LC_ALL:-C.UTF-8}"
@@ -68,7 +76,7 @@ start_kavtor() {
     } > "$E2E_DIR/run.sh"
     rm -f "$E2E_DIR/status"
     fresh_server
-    e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/run.sh" "$E2E_DIR" "$KAVTOR" "$@" ||
+    e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/run.sh" "$E2E_DIR" ${relay[@]+"${relay[@]}"} "$KAVTOR" "$@" ||
         fail "tmux did not start"
     local size
     size=$(e2e_tmux display -p -t e2e '#{pane_width}x#{pane_height}')

@@ -42,8 +42,11 @@ inline void become_session_leader() {
 // with job control, this process becomes a session leader whose terminal the
 // pty is, and the program its foreground job; or, with session_leader, the
 // program leads a session of its own on the pty, as a forced command over
-// ssh or a program a terminal emulator starts itself does.
-inline std::optional<PtyJob> start_on_pty(char** program, int cols, int rows, bool session_leader = false) {
+// ssh or a program a terminal emulator starts itself does. With modes, the
+// pty has those terminal modes before the program starts (else the system's
+// defaults for a new pty).
+inline std::optional<PtyJob> start_on_pty(char** program, int cols, int rows, bool session_leader = false,
+                                          const termios* modes = nullptr) {
     if (!session_leader) become_session_leader();
     PtyJob job;
     job.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -54,6 +57,7 @@ inline std::optional<PtyJob> start_on_pty(char** program, int cols, int rows, bo
     ioctl(job.master, TIOCSWINSZ, &ws);
     job.slave = ::open(ptsname(job.master), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (job.slave < 0 || (!session_leader && ioctl(job.slave, TIOCSCTTY, 0) != 0)) return std::nullopt;
+    if (modes != nullptr && tcsetattr(job.slave, TCSANOW, modes) != 0) return std::nullopt;
     if (tcgetattr(job.slave, &job.modes_before) != 0) return std::nullopt;
     std::signal(SIGTTOU, SIG_IGN);
 
