@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The same frames presented through ncurses, as a curses program would draw
 // the demo: every cell put with its glyph and a colour pair, the cursor moved,
 // one refresh per frame. Each screen writes to a file of its own, whose size

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Many viewers of one kiosk: starts N ssh clients (the command after "--"),
 // one every STAGGER ms, reads what each is sent for SECONDS from its start,
 // and compares it with the rolling pass's recording (kavreel cast):

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Many viewers of one kiosk: sshd on 127.0.0.1 with the kiosk recipe
 # (docs/kiosk-sshd.conf) forcing kavtor in rolling mode, and N ssh clients,
 # one every 50 ms, each watched for the same number of seconds. Reports per

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // What the terminal host sends for whole rolling passes, per colour mode:
 // every presented frame of a headless rolling run goes through a TermRenderer,
 // as in the terminal host, with the capabilities of a terminfo entry, and the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Plays kavtor in rolling mode in a private tmux pane for one whole pass and
 # reports its measured length against the nominal one (the sum of the pass's
 # holds and pauses, as the headless host computes it), the CPU time kavtor

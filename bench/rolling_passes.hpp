@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Whole rolling passes of kavtor on the headless host, for the benchmarks and
 // the soak test. A pass runs from its first presentation to the end of the
 // closing screen's hold: the first pass opens with the opening slides on a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Plays one rolling pass of kavtor on a pty whose reader stops for 60 s in
 # the middle of it (from 350 s, the pass's busiest minute: about 33 KB in
 # 256 colours, more than a pty holds) and reports the pass's length as the reader saw it against the

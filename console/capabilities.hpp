@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // What the terminal can do, decided once at start from the environment, its
 // terminfo entry and its answers to a glyph-width probe: a small record that
 // the renderer and the host follow. decide_caps is pure, so a test builds the

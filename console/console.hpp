@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The console the scenes draw on: the one screen model, fed through the
 // operations below and shown by whichever host is attached.
 #pragma once

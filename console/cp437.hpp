@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Code page 437 and Unicode, both ways; codes 1-31 and 127 as their graphic forms.
 #pragma once
 

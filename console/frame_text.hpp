@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Screen contents as text: rows of UTF-8 glyphs and of hex attributes, for
 // frame dumps and readable test failures.
 #pragma once

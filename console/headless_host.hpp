@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // A host for tests and tools: a virtual clock, scripted keys and a record of
 // every presentation. Nothing in it waits for real time.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // What a console needs from the place it runs in: a way to show the screen
 // model, a clock, keys and the process's own ends. The real terminal and the
 // headless test host both implement it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Turns the bytes a terminal sends for keystrokes into PC key codes: a
 // character as its code page 437 code, an extended key as 0 and then its scan
 // code. Pure: the caller feeds bytes and tells the time.

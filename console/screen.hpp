@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The screen model: 80 x 25 cells, one attribute, one window, one cursor,
 // and the writer that puts bytes at the cursor. Pure: no I/O and no clock.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Turning screen frames into the bytes a terminal needs: the SGR tables of
 // the colour modes, the glyph tables of the glyph sets, and a renderer that
 // sends only what changed. Pure: it returns bytes and never writes them.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The host for a real terminal: the controlling terminal (/dev/tty) shows the
 // screen and gives the keys, so standard output carries only messages.
 #pragma once

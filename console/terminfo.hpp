@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Finding a terminal's compiled terminfo entry and what it says about
 // colours, read directly so that neither program depends on a curses library
 // or on tput.

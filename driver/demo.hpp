@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // kavtor's entry: the command line, the mode, and the storyboard's main sequence.
 #pragma once
 

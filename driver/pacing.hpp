@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The one pause of the storyboard, the only place that reads keys, and the
 // orderly ends of the demo.
 #pragma once

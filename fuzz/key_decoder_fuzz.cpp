@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The key decoder on arbitrary bytes read in arbitrary pieces: whatever the
 // read boundaries, as long as the pieces come closer together than the Esc
 // wait (as one write of a terminal does), the keys are those of the whole

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The start-up probe's answer parser on keys and answers interleaved in any
 // order and read in any pieces: the keys it hands back are exactly the keys
 // typed, with every answer cut out; what it makes of the answers is what they

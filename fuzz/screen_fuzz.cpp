@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The screen model under random operations, with windows, gotos and
 // rectangles anywhere in or out of range: the window always lies on the
 // screen, the cursor in the window, and no operation changes a cell outside

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The terminfo reader against entries written here from the fuzzer's data,
 // laid out as tic writes them, whose colours and 24-bit capability are known
 // by how they were written: read whole, an entry gives exactly those; cut

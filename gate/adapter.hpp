@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The display adapter as kavgate sees it on a host: the controlling terminal
 // counts as a VGA when it can show the demo, and as no adapter otherwise.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // kavgate's one job: check the display, explain the keys, ask for the mode
 // and give the answer back as the exit status.
 #pragma once

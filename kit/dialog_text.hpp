@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // A dialog's fixed texts and fields, printed at once from a table.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Frames, boxes and screen areas, drawn only with console operations. Each
 // leaves a defined window, cursor and colours for the caller to print into.
 #pragma once

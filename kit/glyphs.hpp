@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Code page 437 line-drawing and marker characters used by the frames.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Shapes drawn by hand rather than with draw_list_box: the white-on-blue
 // list with its scroll-bar column, and highlight bars over a dialog's text.
 #pragma once

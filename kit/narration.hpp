@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Narration boxes: white on blue caption frames, most with a black shadow
 // two columns right and one row down, with their text printed into the
 // interior from its first column.

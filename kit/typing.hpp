@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Simulated typing: the demo's "user" filling a field at a steady pace.
 #pragma once
 

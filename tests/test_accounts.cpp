@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The user accounts scene: the Users/Groups dialog, the Add User Account
 // dialog with its typed fields, the list after the Add, and the way out.
 #include <string>

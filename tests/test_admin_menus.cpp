@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The drop-down menus over the administrator main screen: what each draws,
 // where its bar goes and rests, its pauses and holds, and what it leaves.
 #include <algorithm>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The administrator main screen: every row laid out by the writer's wrap.
 #include <string>
 

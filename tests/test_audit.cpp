@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter e's two log dialogs: the logs scrolled into their lists, the
 // narration over them, the Done highlight and what they put back.
 #include <string>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter b: its narration boxes, and the chapter played whole on the
 // headless host, in both modes.
 #include <functional>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The browsing dialogs: how they are drawn, and how selections, button
 // presses and closing come back through the shared screen slots.
 #include <string>

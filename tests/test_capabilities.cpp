@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The capabilities record: what each kind of terminal gets from its
 // environment, terminfo entry and width answers; the locale's character set;
 // the width probe's parsing; the terminfo reader's extended capabilities and

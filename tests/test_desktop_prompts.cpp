@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The command prompt screens and the "dir" typed at the Avix prompt.
 #include <string>
 #include <vector>

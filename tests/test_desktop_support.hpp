@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Helpers for the simulated desktop's tests: where the Program Selector's
 // select bar stands on a screen, and what a narration box shows.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapters f and g: scheduled tasks and remote execution, played one after
 // the other as a pass plays them.
 #include <string>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter a, the desktop tour, and its place in a pass of the storyboard.
 #include <string>
 #include <string_view>

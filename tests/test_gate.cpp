@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // kavgate: which terminals pass the display check, where their terminfo entry
 // is found, and the bytes and statuses of the check and the mode question.
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The kit's frames: borders, titles, the widened windows and what each leaves active.
 #include <string>
 

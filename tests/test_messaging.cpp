@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The message and profile segment: the Send a Message dialog with its typed
 // message, the pop-up and its bell, and the Load Configuration dialog.
 #include <algorithm>

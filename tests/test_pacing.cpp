@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The command line, the holds in both modes, the quit and suspend keys, and the pause schedule.
 #include <string>
 #include <vector>

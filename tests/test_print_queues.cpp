@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The print queue segment: the servers dialog, the queues dialog over it and
 // the one restore that closes both.
 #include <string>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // kavreel's recording, pictures and pages: checked against a manual pass
 // played here on the headless host, not against kavreel's own bookkeeping.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The writer rules, windows, attributes and rectangle save/restore of the screen model.
 #include <gtest/gtest.h>
 

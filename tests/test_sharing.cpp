@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter c: the shared resources dialog, the nested share dialogs with their
 // typed entries, the file permission dialog, and the simulated typing they use.
 #include <string>

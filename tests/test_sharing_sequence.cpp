@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The main sequence from chapter c to the hold after the profile dialog: the
 // routines' holds in order, their seconds, the pauses between them, and the
 // status line each menu walk leaves for the dialogs after it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The feature slides, the closing screen and a whole pass of what the storyboard has.
 #include <string>
 #include <vector>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // A rolling demo runs for days: many whole passes on the headless host must
 // each present the same frames at the same times, and the run must hold no
 // more memory at the end than near its start.

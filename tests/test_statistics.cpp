@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter d: the statistics dialogs and the sessions list over the screen
 // they find, their narration boxes and what they put back.
 #include <string>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The whole storyboard: what one pass adds up to in each mode, and how a
 // rolling pass hands over to the next.
 #include <string_view>

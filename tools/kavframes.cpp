@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Plays the storyboard headless in manual mode, a space at every hold, and
 // writes one JSON line per hold and one for the exit screen:
 // {"kind":"hold"|"exit","value":N,"cursor":[x,y],"text":[25 rows],"attr":[25 rows]}

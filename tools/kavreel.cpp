@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Pictures and recordings of the storyboard, made by playing it headless:
 // an asciicast of one rolling pass, the player page that plays it, a video
 // of the same pass, contact sheets of every hold and stills of one hold.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The administrator program's main screen and the drop-down menus played
 // over it. Each animation opens its menu over the main screen, may walk the
 // highlight bar to an item, pauses, and puts the screen back; only row 25

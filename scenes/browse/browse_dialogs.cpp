@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 #include "scenes/browse/browse_dialogs.hpp"
 
 #include <span>

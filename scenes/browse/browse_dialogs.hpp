@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The browsing dialogs of chapter b: the servers on the network, the
 // resources one server shares, and the resources this workstation uses.
 // Nothing reacts to keys: selections and button presses are repaints, and

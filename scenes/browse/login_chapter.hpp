@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter b: from the Program Selector to the administrator's screen, its
 // five menus and the browsing dialogs, explained by twelve narration boxes.
 #pragma once

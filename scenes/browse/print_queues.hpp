@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The print queue segment: the servers and devices whose queues can be
 // shown, then the queues of \\MARKETING1 over them. Both dialogs close
 // together through the one snapshot taken before the first.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter c: sharing a directory with the network and setting who may use
 // it. The dialogs nest, each closing its own before it returns; only the
 // sharing dialog's snapshot in screen_slot_4 outlives its routine.

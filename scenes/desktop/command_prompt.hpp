@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The simulated desktop's full-screen command prompts and the "dir" typed
 // at one. None of them holds; the chapters hold after them.
 #pragma once

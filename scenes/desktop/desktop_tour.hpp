@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter a: the Program Selector explained, the select bar moved to the
 // command prompt, a "dir" there, and the Tilvar compatibility box.
 #pragma once

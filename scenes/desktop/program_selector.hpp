@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The simulated desktop's Program Selector: the screen and the select bar
 // moves of the desktop tour and the login chapter.
 #pragma once

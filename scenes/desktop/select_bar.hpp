@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The Program Selector's magenta select bar: every move writes an entry's
 // text over itself, lit or unlit, through this one routine.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 #include "scenes/desktop/server_tasks.hpp"
 
 #include <array>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapters f and g: scheduled server tasks listed with "at", and a program
 // run on the server from a workstation.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The user accounts scene: the Users/Groups dialog, and inside it the Add
 // User Account dialog in which a new user is typed in.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter e: the audit trail and the error log, each closed with its Done
 // button, then the user accounts scene and the way back to the selector.
 #pragma once

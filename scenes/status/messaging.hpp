@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The message and profile segment: a message typed to all users of the
 // server arrives as a pop-up, then the profile loader is shown. Both scenes
 // leave the screen as they found it, the whole screen active and the cursor

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Chapter d: the Status menu's statistics dialogs and the sessions list,
 // each held, explained in a narration box and closed again.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The player page, a still and the contact sheet in headless Chromium, as a
 // visitor would open them: no console errors; the player reaches a later
 // hold in rolling play, steps from hold to hold as the manual mode does, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Colours on a terminal that is asked at start: one that confirms 24-bit
 # colour (XTGETTCAP or an SGR read back, as xterm answers them) gets it
 # whatever TERM says; one that only tells a palette entry (OSC 4) gets its 16

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
+
 # Shared by the compat_*.sh checks: kavtor on the pseudo-terminal that
 # kav_compat_pty emulates, and checks on the report it writes. Named .bash so
 # that it is not a check itself.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # The Linux console: its 16 palette entries set to the VGA colours once before
 # the first frame, and reset on every way out once they were set: the quit keys,
 # the suspend's quit, Ctrl+C, the ending signals and Ctrl+Z (set again on

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Runs a program on a pseudo-terminal of 80 x 25 that this helper emulates,
 // as a chosen terminal would: it answers cursor position queries (or not),
 // draws every glyph outside ASCII one or two columns wide, and keeps the

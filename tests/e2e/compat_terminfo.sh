@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Where a terminfo entry is looked for first lies something that is no entry
 # (a directory, an empty file, a header alone, an entry cut short, a FIFO, a
 # link loop); the valid entry, with 256 colours, is in the next place. kavtor

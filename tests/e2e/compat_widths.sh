@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Glyph widths and UTF-8 on a real pseudo-terminal: where the terminal answers the
 # width probe with a two-column advance, the look-alikes keep every row at 80
 # columns through the slides and the Program Selector; where it answers one

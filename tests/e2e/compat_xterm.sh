@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # A second terminal emulator, xterm.js in its headless form, is fed the bytes
 # kavtor sends from the start of a manual pass to each of its holds, in each
 # colour mode, with look-alike glyphs and with the line-drawing set, on a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # The first feature slide as a terminal emulator shows it: glyphs, text,
 # colours and the cursor, in 256-colour and in 24-bit colour.
 . "$(dirname "$0")/lib.bash"

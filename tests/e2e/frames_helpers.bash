@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
+
 # Walking a manual pass in the tmux pane against kavframes, hold by hold:
 # every cell's glyph and colours and the cursor compared with the headless
 # frame (tests/tools/tmux_screen), on each of a list of terminals. Sourced

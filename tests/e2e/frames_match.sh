@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # A whole manual pass as a terminal emulator shows it: at every hold each
 # cell's glyph and colours and the cursor are what the same storyboard played
 # headless (kavframes) gives, in each colour mode, on entries with bce, ech,

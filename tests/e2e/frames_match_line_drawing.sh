@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # The same comparison as frames_match.sh on a terminal that is not UTF-8:
 # frames in the line-drawing set (G1, shifted in and out), every other glyph
 # an ASCII look-alike, on an entry that erases and repeats and on one that

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # The same comparison as frames_match.sh on entries with none of bce, ech and
 # rep (screen's and vt100's have el only), kavtor not seeing TMUX, so that it
 # knows the terminal by its entry alone and neither erases nor repeats; and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # kavgate in a real terminal: the text and the question at the cursor, the
 # echoed answer, the status each answer gives, and the terminal's modes
 # restored after the raw key read.

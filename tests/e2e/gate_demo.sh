@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # kavdemo from the build directory: the answer starts kavtor in the chosen
 # mode (its first screen shows), kavtor's status comes back through the
 # wrapper, and a refused display starts nothing and says why.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # kavgate's display check in a real terminal: a terminal that cannot show the
 # demo gets the beep and the one-line message with no line end and no
 # question, status 10; the colours are read from the terminal's own terminfo

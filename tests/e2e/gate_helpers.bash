@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
+
 # shellcheck shell=bash disable=SC2034  # the names set here are used by the scripts that source it
 # Sourced by the gate_*.sh checks, on top of lib.bash: any command in the
 # pane, not only kavtor, started once everything it writes is piped into

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # An installation into a fresh prefix: the three programs in bin, a dated man
 # page for each, the README with its stills and the licence in the doc
 # directory, and kavdemo run from there starts the installed kavtor.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # kavdemo's choices, with stand-ins for kavgate and kavtor that report how
 # they were run: which status starts kavtor how, which status comes back, and
 # where the programs are looked for, and what it shows of a refusal's

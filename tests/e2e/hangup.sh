@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # A terminal that goes away (its pty master closed) under a demo that ignores
 # the hang-up, as under nohup: the demo does not play on unseen, but ends
 # within a second as the hang-up would have ended it (status 129), in

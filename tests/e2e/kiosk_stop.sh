@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Ctrl+Z (or SIGTSTP) where no job-control shell is above the demo, as under a
 # forced command over ssh: nothing would take the terminal back, and the
 # kernel discards the stop. The terminal stays the demo's (its palette is

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
+
 # Shared helpers for the end-to-end checks: kavtor in a private tmux server
 # with one 80 x 25 pane, waits that poll the pane with a bounded timeout, and
 # a reader for the colours tmux holds for a cell. Sourced by the *.sh checks,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # A whole manual pass, a space at each hold: status 0 and the exit screen
 # cleared in the terminal's own colours with the cursor at column 1, row 3.
 . "$(dirname "$0")/lib.bash"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Starts a program on a pseudo-terminal of its own, as the foreground job of
 // a session whose terminal that pty is, as under a shell with job control:
 // for the helpers of the end-to-end checks that play a terminal themselves.

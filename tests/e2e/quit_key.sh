@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # q in a rolling hold: status 1, the terminal's modes as they were, the quit
 # screen left standing (blank, erased in the terminal's own colours, cursor
 # at column 1, row 3), and what the shell prints next comes in those colours.

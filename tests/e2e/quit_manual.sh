@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # q in a manual hold, at the first slide and at the Program Selector: status
 # 1, the modes as they were, and the screen the quit leaves: blank, in the
 # terminal's own colours, the cursor at column 1, row 3, with no trace of

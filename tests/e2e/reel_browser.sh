@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # The player page, a still and the contact sheet in headless Chromium (Debian's; no
 # browser is downloaded): builds the player page, installs the pinned
 # browser driver into the build directory and runs tests/browser/reel.test.cjs.

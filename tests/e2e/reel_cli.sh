@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # kavreel's command line: each command's output, and the statuses of the
 # ways it can go wrong, which leave no file behind; the page's inputs are
 # regular files of a bounded size; every -o replaces its file whole or not

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Replaying a recording's output events into a fresh terminal (tmux)
 # reproduces the demo's headless frames (kavframes) at several holds: every
 # cell's glyph and colours and the cursor, in each colour mode; and text the

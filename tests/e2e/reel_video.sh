@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # kavreel's video of one rolling pass, decoded with ffmpeg: each format lasts
 # the pass's nominal length within one picture, and the GIF's picture at a
 # hold's time is that hold's still, pixel for pixel (the cursor's scan lines

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Job control and window changes under an interactive shell: Ctrl+Z gives
 # the shell back its terminal modes, fg repaints the screen, a too-small
 # window shows the size notice and enlarging it repaints, Ctrl+C ends the

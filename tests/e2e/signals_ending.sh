@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # SIGTERM, SIGHUP and SIGINT sent to kavtor while a screen holds, in the middle
 # of an animation and while a rolling demo is suspended: each ends the demo by
 # that signal (status 128 + its number), with the terminal's modes as they

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Every signal whose default action ends the process, sent to kavtor while a
 # screen holds and in the middle of an animation: each ends the demo by that
 # signal (status 128 + its number) with the terminal's modes as they were,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Every signal whose default action ends the process, sent to kavgate while
 # it waits for the answer to its question with the terminal in raw mode: each
 # ends it by that signal (status 128 + its number) with the terminal's modes

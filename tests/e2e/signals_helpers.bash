@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
+
 # shellcheck shell=bash
 # Sourced by the signals_*.sh checks, on top of lib.bash: kavtor as a job of
 # an interactive shell (so that it can be stopped and brought back), its pid,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Window changes under kavtor: made smaller than 80 x 25 (in columns, in rows)
 # at a hold and in the middle of an animation, it shows the size notice and
 # plays on; made large enough again, it paints the whole screen as it stands

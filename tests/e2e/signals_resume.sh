@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Stopping and resuming kavtor: SIGTSTP sent from outside at a hold, Ctrl+Z in
 # the middle of an animation, a SIGCONT that follows no stop, and a start in
 # the background brought to the foreground with fg. While it is

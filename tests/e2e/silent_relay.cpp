@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Runs a program on a pseudo-terminal of its own between it and this
 // helper's terminal (a tmux pane), so that the program sees a terminal that
 // never answers cursor position queries: its output goes to the terminal

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # 24-bit colour over ssh: the viewer's COLORTERM where its ssh sends it
 # (SendEnv) and the recipe accepts it (AcceptEnv), or a terminfo entry with
 # RGB (tmux-direct) without it; a COLORTERM the client keeps to itself does

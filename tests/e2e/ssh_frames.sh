@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # The kiosk recipe through a real sshd: kavdemo asks, `n` starts the manual
 # demo, and every hold of the pass, with the exit screen, shows in the
 # viewer's terminal cell by cell as kavframes has it; the pass ends the

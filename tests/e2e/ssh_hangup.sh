@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # A viewer that goes away mid-demo: a client killed outright closes its
 # connection, sshd closes the pty, and kavtor ends at once; a client that
 # falls silent without closing anything (stopped here, as a network cut or a

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
+
 # The kiosk recipe (docs/kiosk-sshd.conf) in a real sshd: Debian's
 # openssh-server on a free port of 127.0.0.1 with a host key, a client key,
 # a configuration and a log of its own, all in the check's directory, and

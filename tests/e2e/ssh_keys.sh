@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # No key leads a kiosk viewer to a shell. At the mode question and at a hold
 # of the manual demo, each of q, Ctrl+C, Ctrl+\, Ctrl+Z and Ctrl+D either
 # ends the session (and with it everything sshd ran for it) or leaves the

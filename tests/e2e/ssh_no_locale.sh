@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # A viewer whose ssh sends no locale at all (the session is in the C locale)
 # on a terminal that decodes UTF-8: the demo asks the terminal, and every
 # hold of a manual pass still shows the UTF-8 glyphs of kavframes, cell by

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
+
 # shellcheck shell=bash
 # Sourced by the stall_*.sh checks: kavtor on a pty whose reader reads
 # normally, slowly or not at all (kav_stall_pty), and the report it gives.

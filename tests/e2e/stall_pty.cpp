@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Runs a program on a pseudo-terminal of 80 x 25 whose reader can read
 // normally, slowly or not at all, as a terminal behind a stalling link does,
 // and reports when texts arrive, whether the program ends in time and what

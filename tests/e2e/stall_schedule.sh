@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # Rolling kavtor against a terminal that reads normally, slowly (64 bytes
 # every 50 ms), pauses for half a second, or stops for longer than its pty
 # holds: the bullets of the feature slides reach the terminal on the

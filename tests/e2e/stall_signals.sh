@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # SIGTERM, SIGINT, SIGHUP and SIGQUIT sent to kavtor while its terminal has
 # stopped reading for longer than its pty holds: each ends the demo by that
 # signal within a second, and once the reader comes back the terminal's

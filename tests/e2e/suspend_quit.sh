@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # s then q in a rolling hold: the screen cleared in the scene's colours and
 # "Program terminated prematurely by user!" left standing at the top left in
 # those colours, status 1, the modes restored.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The kavtor developers
 # A bad first argument: the usage text at the terminal's own cursor, in its
 # own colours, with nothing cleared, and status 1.
 . "$(dirname "$0")/lib.bash"

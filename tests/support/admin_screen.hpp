@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Shared by the tests of the dialogs played over the administrator's screen
 // (sharing, print queues, messages and profiles): that screen as a fixture,
 // and ways to show parts of a frame so that a failing check reads like it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Test fixture: a fresh console on a headless host, and helpers that show
 // screens as text so a failing check reads like the screen.
 #pragma once

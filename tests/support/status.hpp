@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Helpers shared by the status dialog tests: a patterned screen that shows
 // any cell left unrestored, a chapter played over the administrator screen,
 // and the holds of a run as seconds and as the routines that made them.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Compares what a terminal emulator shows with one frame of kavframes:
 //
 //   tmux_screen MODE FRAME [CURSOR] < capture

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Feeds the byte stream that kav_xterm_stream wrote (CHUNKS/NNN.bin, one
 // file per hold) to xterm.js in its headless form, 80 x 25, and after each
 // file prints the cursor and every cell in the format of expected.txt (a

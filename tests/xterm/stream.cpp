@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // Plays one manual pass of the storyboard headless and writes what a terminal
 // with the given capabilities is sent: the bytes from the start up to each
 // hold (DIR/NNN.bin, one file per hold, the exit screen last) and, in

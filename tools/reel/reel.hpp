@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // kavreel's pieces: the storyboard played headless and turned into an
 // asciicast recording, SVG and PNG pictures of its holds, contact sheets, a
 // video and a player page. The frames come from the demo itself on the headless host and

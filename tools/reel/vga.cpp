@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // The screen as the VGA text mode draws it: 9 x 16 pixel cells from the
 // code page 437 glyphs of tools/reel/vga_font.inc, the sixteen colours of
 // the terminal host's 24-bit table, the underline cursor and blinking text at

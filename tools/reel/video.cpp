@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
 // One rolling pass as a video: the screens the recording sends, drawn as the
 // VGA draws them, each held from its presentation to the next change, with
 // the cursor and blinking text changing at the adapter's rate. Debian's
