@@ -337,7 +337,8 @@ void TerminalProbe::take_string(char introducer, std::string_view text) {
     // DECRQSS: a digit (1 for valid, though some terminals said 0), $ r and
     // the attributes, ending in m.
     if (text.size() > 3 && text.substr(1, 2) == "$r" && text.back() == 'm') {
-        std::string params = ";" + std::string(text.substr(3, text.size() - 4)) + ";";
+        std::string params(1, ';');
+        params.append(text.substr(3, text.size() - 4)).append(1, ';');
         std::replace(params.begin(), params.end(), ':', ';');
         for (std::string_view form : sgr_read_back_forms)
             if (params.find(form) != std::string::npos) answers_.direct_colour = true;
