@@ -125,36 +125,35 @@ void console_write(std::string_view bytes) {
         host_or_die().teletype(bytes);
 }
 
-}  // namespace kav
 
 
-void console_window(int l, int t, int r, int b) { kav::console_screen().window(l, t, r, b); }
-void console_clear() { kav::console_screen().clear(); }
-void console_goto(int x, int y) { kav::console_screen().go_to(x, y); }
-void console_set_fg(int c) { kav::console_screen().set_fg(c); }
-void console_set_bg(int c) { kav::console_screen().set_bg(c); }
-void console_bright() { kav::console_screen().bright(); }
-void console_dim() { kav::console_screen().dim(); }
+void console_window(int l, int t, int r, int b) { console_screen().window(l, t, r, b); }
+void console_clear() { console_screen().clear(); }
+void console_goto(int x, int y) { console_screen().go_to(x, y); }
+void console_set_fg(int c) { console_screen().set_fg(c); }
+void console_set_bg(int c) { console_screen().set_bg(c); }
+void console_bright() { console_screen().bright(); }
+void console_dim() { console_screen().dim(); }
 
 void console_put_char(int c) {
     const char byte = static_cast<char>(c);
-    kav::console_write(std::string_view(&byte, 1));
+    console_write(std::string_view(&byte, 1));
 }
 
-int console_save_rect(int l, int t, int r, int b, kav::Snapshot& buf) {
-    return kav::console_screen().save_rect(l, t, r, b, buf) ? 1 : 0;
+int console_save_rect(int l, int t, int r, int b, Snapshot& buf) {
+    return console_screen().save_rect(l, t, r, b, buf) ? 1 : 0;
 }
 
-int console_restore_rect(int l, int t, int r, int b, const kav::Snapshot& buf) {
-    return kav::console_screen().restore_rect(l, t, r, b, buf) ? 1 : 0;
+int console_restore_rect(int l, int t, int r, int b, const Snapshot& buf) {
+    return console_screen().restore_rect(l, t, r, b, buf) ? 1 : 0;
 }
 
-bool console_key_available() { return kav::console_host().key_available(); }
+bool console_key_available() { return console_host().key_available(); }
 
 int console_read_key() {
-    kav::console_present({kav::PresentKind::key_wait, 0});
-    const int key = kav::console_host().read_key();
-    kav::schedule_rebase();
+    console_present({PresentKind::key_wait, 0});
+    const int key = console_host().read_key();
+    schedule_rebase();
     return key;
 }
 
@@ -165,6 +164,8 @@ int console_read_key_echo() {
 }
 
 void sleep_ms(int n) {
-    kav::console_present({kav::PresentKind::sleep, n});
-    kav::console_host().wait_until(kav::schedule_advance(n));
+    console_present({PresentKind::sleep, n});
+    console_host().wait_until(schedule_advance(n));
 }
+
+}  // namespace kav

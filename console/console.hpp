@@ -38,8 +38,6 @@ struct PrintArg {
 [[nodiscard]] std::string format_print(std::string_view fmt, std::initializer_list<PrintArg> args);
 void console_write(std::string_view bytes);
 
-}  // namespace kav
-
 void console_window(int l, int t, int r, int b);
 void console_clear();
 void console_goto(int x, int y);
@@ -51,17 +49,15 @@ void console_put_char(int c);
 
 template <class... Args>
 void console_print(std::string_view fmt, const Args&... args) {
-    kav::console_write(kav::format_print(fmt, {kav::PrintArg(args)...}));
+    console_write(format_print(fmt, {PrintArg(args)...}));
 }
 
-int console_save_rect(int l, int t, int r, int b, kav::Snapshot& buf);
-int console_restore_rect(int l, int t, int r, int b, const kav::Snapshot& buf);
+int console_save_rect(int l, int t, int r, int b, Snapshot& buf);
+int console_restore_rect(int l, int t, int r, int b, const Snapshot& buf);
 bool console_key_available();
 int console_read_key();
 int console_read_key_echo();
 void sleep_ms(int n);
-
-namespace kav {
 
 // The drift-free schedule behind sleep_ms and the holds: each pause ends a
 // fixed time after the previous one ended, not after it was noticed.

@@ -48,8 +48,6 @@ void run_demo(std::span<const std::string_view> args) {
     }
 }
 
-}  // namespace kav
-
 void show_opening_slides() {
     console_set_bg(7);
     console_clear();
@@ -89,3 +87,5 @@ void play_storyboard_pass() {
     play_remote_run_chapter();
     show_closing_screen();
 }
+
+}  // namespace kav

@@ -19,9 +19,9 @@ enum class CommandLine { rolling, manual, usage };
 // a rolling storyboard never ends by itself.
 [[noreturn]] void run_demo(std::span<const std::string_view> args);
 
-}  // namespace kav
-
 void show_opening_slides();
 void show_repeat_slides();
 void show_closing_screen();
 void play_storyboard_pass();
+
+}  // namespace kav

@@ -7,6 +7,8 @@
 
 #include "console/console.hpp"
 
+namespace kav {
+
 std::int16_t rolling_mode = 1;
 
 namespace {
@@ -19,14 +21,14 @@ constexpr int cycle_ms = 10;
 // A key read inside a hold or a suspension: no presentation of its own, and
 // the open-ended wait restarts the pause schedule.
 int next_key() {
-    const int key = kav::console_host().read_key();
-    kav::schedule_rebase();
+    const int key = console_host().read_key();
+    schedule_rebase();
     return key;
 }
 
 void write_stdout(const char* text) {
-    kav::console_present({kav::PresentKind::message, 0});
-    kav::console_host().write_stdout(text);
+    console_present({PresentKind::message, 0});
+    console_host().write_stdout(text);
 }
 
 void clear_whole_screen() {
@@ -45,10 +47,10 @@ void clear_whole_screen() {
 // is over, and a key is judged in the cycle it arrived in: the same keys act
 // at the same times, and an idle kiosk costs no wake-ups.
 void hold_rolling(int n) {
-    kav::Host& host = kav::console_host();
+    Host& host = console_host();
     const int cycles = n * cycles_per_second;
-    kav::Millis end = kav::schedule_advance(cycles * cycle_ms);
-    kav::Millis start = end - cycles * cycle_ms;
+    Millis end = schedule_advance(cycles * cycle_ms);
+    Millis start = end - cycles * cycle_ms;
     int cycle = 0;
     while (cycle < cycles) {
         if (host.key_available()) {
@@ -58,8 +60,8 @@ void hold_rolling(int n) {
                 suspend_until_enter();
                 // The suspended cycle carries on from now, and the rest of
                 // the hold after it.
-                kav::schedule_rebase();
-                end = kav::schedule_advance((cycles - cycle) * cycle_ms);
+                schedule_rebase();
+                end = schedule_advance((cycles - cycle) * cycle_ms);
                 start = end - cycles * cycle_ms;
             }
             host.wait_until(start + (cycle + 1) * cycle_ms);
@@ -76,14 +78,14 @@ void hold_manual() {
         const int key = next_key();
         if (key == key_space) return;
         // A key source that has ended can never give the space: end as q does.
-        if (key == 'q' || key == kav::key_closed) quit_from_manual_hold();
+        if (key == 'q' || key == key_closed) quit_from_manual_hold();
     }
 }
 
 }  // namespace
 
 void hold_screen(int n, std::source_location where) {
-    kav::console_present({kav::PresentKind::hold, n, where.function_name()});
+    console_present({PresentKind::hold, n, where.function_name()});
     if (rolling_mode != 0)
         hold_rolling(n);
     else
@@ -95,11 +97,11 @@ void suspend_until_enter() {
         const int key = next_key();
         if (key == key_enter) return;
         // Rolling mode plays on without keys once their source has ended.
-        if (key == kav::key_closed) return;
+        if (key == key_closed) return;
         if (key == 'q') {
             clear_whole_screen();
             write_stdout("Program terminated prematurely by user!\n");
-            kav::console_exit(1);
+            console_exit(1);
         }
     }
 }
@@ -110,5 +112,7 @@ void quit_demo(int status) {
     console_window(1, 1, 80, 25);
     console_clear();
     console_print("\n\n");
-    kav::console_exit(status);
+    console_exit(status);
 }
+
+}  // namespace kav

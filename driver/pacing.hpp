@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <source_location>
 
+namespace kav {
+
 // 1 = rolling (self-running, repeating), 0 = manual (one pass, space advances).
 extern std::int16_t rolling_mode;
 
@@ -15,3 +17,5 @@ extern std::int16_t rolling_mode;
 void hold_screen(int n, std::source_location where = std::source_location::current());
 void suspend_until_enter();
 [[noreturn]] void quit_demo(int status);
+
+}  // namespace kav

@@ -6,7 +6,9 @@
 #include "console/console.hpp"
 #include "kit/frames.hpp"
 
-void print_dialog_texts(const kav::Rect& box, std::span<const DialogText> texts) {
+namespace kav {
+
+void print_dialog_texts(const Rect& box, std::span<const DialogText> texts) {
     // The interior starts one column and one row inside the frame.
     for (const DialogText& t : texts) {
         console_goto(t.x - box.l, t.y - box.t);
@@ -15,3 +17,5 @@ void print_dialog_texts(const kav::Rect& box, std::span<const DialogText> texts)
         console_print("%s", t.after);
     }
 }
+
+}  // namespace kav

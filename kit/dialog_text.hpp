@@ -9,6 +9,8 @@
 
 #include "console/screen.hpp"
 
+namespace kav {
+
 // A text at an absolute screen position, optionally followed by a run of
 // field dots and the text that closes the field (its "]").
 struct DialogText {
@@ -21,4 +23,6 @@ struct DialogText {
 
 // Prints the texts in the current colours into the interior of the dialog
 // framed by box, which must be the active window (as the frames leave it).
-void print_dialog_texts(const kav::Rect& box, std::span<const DialogText> texts);
+void print_dialog_texts(const Rect& box, std::span<const DialogText> texts);
+
+}  // namespace kav

@@ -8,12 +8,14 @@
 #include "console/console.hpp"
 #include "kit/glyphs.hpp"
 
-kav::Snapshot screen_slot_1{};
-kav::Snapshot screen_slot_2{};
-kav::Snapshot screen_slot_3{};
-kav::Snapshot screen_slot_4{};
-kav::Snapshot screen_slot_5{};
-kav::Snapshot screen_slot_6{};
+namespace kav {
+
+Snapshot screen_slot_1{};
+Snapshot screen_slot_2{};
+Snapshot screen_slot_3{};
+Snapshot screen_slot_4{};
+Snapshot screen_slot_5{};
+Snapshot screen_slot_6{};
 
 namespace {
 
@@ -147,3 +149,5 @@ void clear_caption_area() {
     console_set_bg(7);
     console_clear();
 }
+
+}  // namespace kav

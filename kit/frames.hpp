@@ -9,6 +9,8 @@
 
 #include "console/screen.hpp"
 
+namespace kav {
+
 void draw_dialog_frame(int l, int t, int r, int b, int bg, int fg, std::string_view title);
 void draw_dialog_frame_flat(int l, int t, int r, int b, int bg, int fg, std::string_view title);
 void draw_caption_frame(int l, int t, int r, int b, int bg, int fg);
@@ -20,9 +22,11 @@ void blank_region(int l, int t, int r, int b);
 void clear_caption_area();
 
 // The six screen snapshots shared by all scenes for the whole run.
-extern kav::Snapshot screen_slot_1;
-extern kav::Snapshot screen_slot_2;
-extern kav::Snapshot screen_slot_3;
-extern kav::Snapshot screen_slot_4;
-extern kav::Snapshot screen_slot_5;
-extern kav::Snapshot screen_slot_6;
+extern Snapshot screen_slot_1;
+extern Snapshot screen_slot_2;
+extern Snapshot screen_slot_3;
+extern Snapshot screen_slot_4;
+extern Snapshot screen_slot_5;
+extern Snapshot screen_slot_6;
+
+}  // namespace kav

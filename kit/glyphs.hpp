@@ -4,6 +4,8 @@
 // Code page 437 line-drawing and marker characters used by the frames.
 #pragma once
 
+namespace kav {
+
 namespace glyph {
 constexpr int top_left = 218;      // ┌
 constexpr int top_right = 191;     // ┐
@@ -22,3 +24,5 @@ constexpr int shade_medium = 177;  // ▒
 constexpr int field_dot = 250;     // ·
 constexpr int square = 254;        // ■
 }  // namespace glyph
+
+}  // namespace kav

@@ -8,6 +8,8 @@
 #include "console/console.hpp"
 #include "kit/glyphs.hpp"
 
+namespace kav {
+
 namespace {
 
 constexpr int list_bg = 1;
@@ -27,7 +29,7 @@ std::string dashes(int n) {
 }  // namespace
 
 void draw_hand_list(const HandList& list) {
-    const kav::Rect& w = list.window;
+    const Rect& w = list.window;
     console_window(w.l, w.t, w.r, w.b);
     console_set_fg(list.fg);
     console_set_bg(list_bg);
@@ -54,3 +56,5 @@ void draw_highlight(const Highlight& h) {
     }
     if (h.park) console_print("\b");
 }
+
+}  // namespace kav

@@ -10,10 +10,12 @@
 
 #include "console/screen.hpp"
 
+namespace kav {
+
 struct HandList {
     // The console window the list is drawn in: its top-left is the list's
     // top-left corner, and it is wider than the list so that no row wraps.
-    kav::Rect window;
+    Rect window;
     int run;   // length of the ─ runs; entry texts are padded to it
     int rows;  // entry rows between the top and bottom rows
     // Entry texts from the list's second column; rows past the end are blank.
@@ -27,7 +29,7 @@ struct HandList {
 void draw_hand_list(const HandList& list);
 
 struct Highlight {
-    kav::Rect window;  // a one-row window that holds the text without wrapping
+    Rect window;  // a one-row window that holds the text without wrapping
     int fg;
     int bg;
     std::string_view text;
@@ -40,3 +42,5 @@ struct Highlight {
 
 // Writes the text in the highlight's colours over what stands there.
 void draw_highlight(const Highlight& h);
+
+}  // namespace kav

@@ -10,8 +10,10 @@
 
 #include "console/screen.hpp"
 
+namespace kav {
+
 struct NarrationBox {
-    kav::Rect frame;
+    Rect frame;
     bool shadow;
     // Printed as it stands: lines separated by line feeds, blank rows as
     // extra line feeds, and a line as wide as the interior wraps by itself.
@@ -20,7 +22,9 @@ struct NarrationBox {
 
 // The two frames most narration boxes of the administrator's chapters take,
 // across the caption area below the dialogs.
-inline constexpr kav::Rect caption_frame{14, 17, 66, 22};
-inline constexpr kav::Rect caption_frame_wide{13, 17, 67, 22};
+inline constexpr Rect caption_frame{14, 17, 66, 22};
+inline constexpr Rect caption_frame_wide{13, 17, 67, 22};
 
 void draw_narration_box(const NarrationBox& box);
+
+}  // namespace kav

@@ -5,6 +5,8 @@
 
 #include "console/console.hpp"
 
+namespace kav {
+
 namespace {
 constexpr int keystroke_ms = 200;
 }  // namespace
@@ -15,3 +17,5 @@ void type_text(std::string_view text) {
         sleep_ms(keystroke_ms);
     }
 }
+
+}  // namespace kav

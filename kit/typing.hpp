@@ -6,7 +6,11 @@
 
 #include <string_view>
 
+namespace kav {
+
 // Writes text at the cursor, in the current window and colours, one
 // character at a time with a 200 ms pause after each. The pauses ignore
 // the keyboard, as every animation pause does.
 void type_text(std::string_view text);
+
+}  // namespace kav

@@ -13,22 +13,20 @@
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::CellGrid;
-using kav::Frame;
-using kav::PresentKind;
-using kav::Rect;
 using kav::test::attr_run;
 
-class AdminMenus : public kav::test::HeadlessTest {
+class AdminMenus : public test::HeadlessTest {
 protected:
     CellGrid before{};  // the main screen with a narration box in the caption area
 
     void SetUp() override {
         HeadlessTest::SetUp();
         host.space_when_idle = true;
-        kav::console_take_screen();
+        console_take_screen();
         set_scene();
     }
 
@@ -83,7 +81,7 @@ std::string pauses(const std::vector<Frame>& frames) {
     for (const Frame& f : frames) {
         if (!out.empty()) out += " ";
         if (f.reason.kind == PresentKind::hold)
-            out.append("H").append(std::to_string(f.reason.value)).append(":").append(kav::routine_name(f.reason.site));
+            out.append("H").append(std::to_string(f.reason.value)).append(":").append(routine_name(f.reason.site));
         else if (f.reason.kind == PresentKind::sleep)
             out += std::to_string(f.reason.value);
         else
@@ -186,39 +184,39 @@ TEST_F(AdminMenus, EachMenuOpensOverTheMainScreenAndPutsItBack) {
         ASSERT_EQ(frames.size(), 1u);
         const Frame& f = frames[0];
 
-        EXPECT_EQ(kav::test::text(f, 1, c.title.l, c.title.r), c.title_text);
-        EXPECT_EQ(kav::test::attrs(f, 1, c.title.l - 1, c.title.r + 1),
+        EXPECT_EQ(test::text(f, 1, c.title.l, c.title.r), c.title_text);
+        EXPECT_EQ(test::attrs(f, 1, c.title.l - 1, c.title.r + 1),
                   "30" + attr_run(0x03, c.title.r - c.title.l + 1) + "30");
 
         ASSERT_EQ(static_cast<int>(c.rows.size()), c.box.b - c.box.t + 1);
         for (int y = c.box.t; y <= c.box.b; ++y) {
             const auto k = static_cast<std::size_t>(y - c.box.t);
-            EXPECT_EQ(kav::test::text(f, y, c.box.l, c.box.r), c.rows[k]) << "row " << y;
-            EXPECT_EQ(kav::test::attrs(f, y, c.box.l, c.box.r), box_attrs(c.box.l, c.box.r, c.hot_cols[k])) << "row " << y;
+            EXPECT_EQ(test::text(f, y, c.box.l, c.box.r), c.rows[k]) << "row " << y;
+            EXPECT_EQ(test::attrs(f, y, c.box.l, c.box.r), box_attrs(c.box.l, c.box.r, c.hot_cols[k])) << "row " << y;
         }
 
         // The shadow: two columns on the right from the second row, and the row below from the third
         // column; black blanks that keep the title's cyan foreground.
         for (int y = c.box.t + 1; y <= c.box.b + 1; ++y) {
-            EXPECT_EQ(kav::test::text(f, y, c.box.r + 1, c.box.r + 2), "  ") << "row " << y;
-            EXPECT_EQ(kav::test::attrs(f, y, c.box.r + 1, c.box.r + 2), "0303") << "row " << y;
+            EXPECT_EQ(test::text(f, y, c.box.r + 1, c.box.r + 2), "  ") << "row " << y;
+            EXPECT_EQ(test::attrs(f, y, c.box.r + 1, c.box.r + 2), "0303") << "row " << y;
         }
-        EXPECT_EQ(kav::test::attrs(f, c.box.b + 1, c.box.l + 2, c.box.r + 2), attr_run(0x03, c.box.r - c.box.l + 1));
-        EXPECT_EQ(kav::test::text(f, c.box.b + 1, c.box.l + 2, c.box.r + 2), std::string(c.box.r - c.box.l + 1, ' '));
+        EXPECT_EQ(test::attrs(f, c.box.b + 1, c.box.l + 2, c.box.r + 2), attr_run(0x03, c.box.r - c.box.l + 1));
+        EXPECT_EQ(test::text(f, c.box.b + 1, c.box.l + 2, c.box.r + 2), std::string(c.box.r - c.box.l + 1, ' '));
 
         // The main screen and its narration box outside the saved rectangle stay as they were.
         EXPECT_EQ(differences(f.cells, before, c.saved), "");
 
         // The status text covers the main screen's longer one, up to column 80.
         const std::string status(c.status);
-        EXPECT_EQ(kav::test::text(f, 25), status + std::string(80 - status.size(), ' '));
-        EXPECT_EQ(kav::test::attrs(f, 25), attr_run(0x70, 80));
+        EXPECT_EQ(test::text(f, 25), status + std::string(80 - status.size(), ' '));
+        EXPECT_EQ(test::attrs(f, 25), attr_run(0x70, 80));
         EXPECT_EQ(f.cursor_x, c.status_width + 1);
         EXPECT_EQ(f.cursor_y, 25);
 
         // Closed: title, box and whole shadow are gone, row 25 keeps the status text.
         EXPECT_EQ(differences(screen().cells(), before), "");
-        EXPECT_EQ(text(25), kav::test::text(f, 25));
+        EXPECT_EQ(text(25), test::text(f, 25));
         EXPECT_EQ(screen().active_window(), (Rect{1, 25, 80, 25}));
     }
 }
@@ -226,10 +224,10 @@ TEST_F(AdminMenus, EachMenuOpensOverTheMainScreenAndPutsItBack) {
 TEST_F(AdminMenus, ConfigTitleStandsOneColumnLeftOfTheMenuBarWord) {
     const std::vector<Frame> frames = run([] { show_config_menu(); });
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(kav::test::text(frames[0], 1, 19, 29), "  Config   ");
-    EXPECT_EQ(kav::test::text(frames[0], 1, 21, 26), "Config");
-    EXPECT_EQ(kav::test::text(frames[0], 1, 27, 27), " ") << "the menu bar's g is covered";
-    EXPECT_EQ(kav::test::text(frames[0], 1, 31, 36), "Status");
+    EXPECT_EQ(test::text(frames[0], 1, 19, 29), "  Config   ");
+    EXPECT_EQ(test::text(frames[0], 1, 21, 26), "Config");
+    EXPECT_EQ(test::text(frames[0], 1, 27, 27), " ") << "the menu bar's g is covered";
+    EXPECT_EQ(test::text(frames[0], 1, 31, 36), "Status");
     EXPECT_EQ(text(1, 22, 27), "Config");
 }
 
@@ -358,14 +356,14 @@ TEST_F(AdminMenus, BarColoursCursorAndRedrawnItems) {
 
         std::string bar;
         for (int x = c.bar.l; x <= c.bar.r; ++x) bar += attr_run(x == c.hot ? 0x74 : c.fg_attr, 1);
-        EXPECT_EQ(kav::test::text(last, c.bar.t, c.bar.l, c.bar.r), c.text);
-        EXPECT_EQ(kav::test::attrs(last, c.bar.t, c.bar.l - 1, c.bar.r + 1), "30" + bar + "30");
+        EXPECT_EQ(test::text(last, c.bar.t, c.bar.l, c.bar.r), c.text);
+        EXPECT_EQ(test::attrs(last, c.bar.t, c.bar.l - 1, c.bar.r + 1), "30" + bar + "30");
         EXPECT_EQ(last.cursor_x, c.cursor_x);
         EXPECT_EQ(last.cursor_y, c.bar.t);
 
         if (const Rect& r = c.passed.cells; r.t != 0) {
-            EXPECT_EQ(kav::test::text(last, r.t, r.l, r.r), c.passed.text);
-            EXPECT_EQ(kav::test::attrs(last, r.t, r.l, r.r), box_attrs(r.l, r.r, c.passed.hot));
+            EXPECT_EQ(test::text(last, r.t, r.l, r.r), c.passed.text);
+            EXPECT_EQ(test::attrs(last, r.t, r.l, r.r), box_attrs(r.l, r.r, c.passed.hot));
         }
         EXPECT_EQ(screen().active_window(), c.left_active);
     }
@@ -375,7 +373,7 @@ TEST_F(AdminMenus, TwoWalksSaveIntoSharedSlotsAndTheRestKeepTheirOwn) {
     struct Case {
         const char* name;
         std::function<void()> fn;
-        kav::Snapshot* slot;
+        Snapshot* slot;
         Rect saved;
     };
     const Case cases[] = {
@@ -385,24 +383,24 @@ TEST_F(AdminMenus, TwoWalksSaveIntoSharedSlotsAndTheRestKeepTheirOwn) {
         {"status", [] { play_status_menu(StatusItem::error_log); }, nullptr, {}},
         {"config", [] { show_config_menu(); }, nullptr, {}},
     };
-    kav::Snapshot* const slots[] = {&screen_slot_1, &screen_slot_2, &screen_slot_3,
+    Snapshot* const slots[] = {&screen_slot_1, &screen_slot_2, &screen_slot_3,
                                     &screen_slot_4, &screen_slot_5, &screen_slot_6};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set_scene();
-        for (kav::Snapshot* s : slots) s->fill(0xAB);
+        for (Snapshot* s : slots) s->fill(0xAB);
         run(c.fn);
-        for (kav::Snapshot* s : slots) {
+        for (Snapshot* s : slots) {
             if (s != c.slot) {
                 EXPECT_TRUE(std::all_of(s->begin(), s->end(), [](std::uint8_t b) { return b == 0xAB; }));
                 continue;
             }
-            kav::Snapshot expected{};
+            Snapshot expected{};
             expected.fill(0xAB);
             std::size_t i = 0;
             for (int y = c.saved.t; y <= c.saved.b; ++y)
                 for (int x = c.saved.l; x <= c.saved.r; ++x, i += 2) {
-                    const kav::Cell& cell = before[static_cast<std::size_t>((y - 1) * 80 + (x - 1))];
+                    const Cell& cell = before[static_cast<std::size_t>((y - 1) * 80 + (x - 1))];
                     expected[i] = cell.ch;
                     expected[i + 1] = cell.attr;
                 }
@@ -412,3 +410,5 @@ TEST_F(AdminMenus, TwoWalksSaveIntoSharedSlotsAndTheRestKeepTheirOwn) {
 }
 
 }  // namespace
+
+}  // namespace kav

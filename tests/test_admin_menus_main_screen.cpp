@@ -7,11 +7,13 @@
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::attr_run;
 
-class AdminMainScreen : public kav::test::HeadlessTest {};
+class AdminMainScreen : public test::HeadlessTest {};
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -70,10 +72,12 @@ TEST_F(AdminMainScreen, WrapCarriesEachRowToItsPlace) {
         EXPECT_EQ(text(y, 2, 79), std::string(78, ' ')) << y;
 
     EXPECT_EQ(text(25), "  Press the ALT key to select a menu" + std::string(44, ' '));
-    EXPECT_EQ(screen().active_window(), (kav::Rect{1, 2, 80, 25}));
+    EXPECT_EQ(screen().active_window(), (Rect{1, 2, 80, 25}));
     EXPECT_EQ(screen().cursor_x(), 75);
     EXPECT_EQ(screen().cursor_y(), 25);
     EXPECT_EQ(screen().attr(), 0x70);
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -11,8 +11,10 @@
 #include "support/headless.hpp"
 #include "support/status.hpp"
 
-using status_test::paint_pattern;
-using status_test::repeat;
+namespace kav {
+
+using test::paint_pattern;
+using test::repeat;
 
 namespace {
 
@@ -28,7 +30,7 @@ std::string padded(std::string s, std::size_t n) {
 struct LogCase {
     const char* name;
     void (*routine)();
-    kav::Rect text_window;
+    Rect text_window;
     std::vector<std::string> visible;
     int done_x;
     int done_y;
@@ -67,12 +69,12 @@ const LogCase log_cases[] = {
 
 class LogDialogs : public HeadlessTest {
 protected:
-    kav::CellGrid before{};
+    CellGrid before{};
 
     // A fresh console and host for the next case of a table.
     void restart() {
-        host = kav::HeadlessHost{};
-        kav::console_attach(host);
+        host = HeadlessHost{};
+        console_attach(host);
     }
 
     void play_manual(void (*routine)()) {
@@ -92,20 +94,20 @@ TEST_F(LogDialogs, ListShowsTheLastLinesAndKeepsItsBorders) {
         SCOPED_TRACE(c.name);
         restart();
         play_manual(c.routine);
-        const kav::Frame& f = hold(host, 1);
-        const kav::Rect& w = c.text_window;
+        const Frame& f = hold(host, 1);
+        const Rect& w = c.text_window;
         const auto width = static_cast<std::size_t>(w.r - w.l + 1);
         ASSERT_EQ(c.visible.size(), static_cast<std::size_t>(w.b - w.t + 1));
         const char* bar[] = {"↑", "▓", "▒", "▒", "▒", "▒", "▒", "▒"};
         for (int y = w.t; y <= w.b; ++y) {
             const auto k = static_cast<std::size_t>(y - w.t);
-            EXPECT_EQ(kav::test::text(f, y, w.l, w.r), padded(c.visible[k], width)) << y;
-            EXPECT_EQ(kav::test::text(f, y, w.l - 1, w.l - 1), "│") << y;
-            EXPECT_EQ(kav::test::text(f, y, w.r + 1, w.r + 1), y == w.b ? "↓" : bar[k]) << y;
-            EXPECT_EQ(kav::test::attrs(f, y, w.l - 1, w.r + 1), kav::test::attr_run(0x1F, w.r - w.l + 3)) << y;
+            EXPECT_EQ(test::text(f, y, w.l, w.r), padded(c.visible[k], width)) << y;
+            EXPECT_EQ(test::text(f, y, w.l - 1, w.l - 1), "│") << y;
+            EXPECT_EQ(test::text(f, y, w.r + 1, w.r + 1), y == w.b ? "↓" : bar[k]) << y;
+            EXPECT_EQ(test::attrs(f, y, w.l - 1, w.r + 1), test::attr_run(0x1F, w.r - w.l + 3)) << y;
         }
-        EXPECT_EQ(kav::test::text(f, w.t - 1, w.l - 1, w.l) + kav::test::text(f, w.t - 1, w.r, w.r + 1), "┌──┐");
-        EXPECT_EQ(kav::test::text(f, w.b + 1, w.l - 1, w.l) + kav::test::text(f, w.b + 1, w.r, w.r + 1), "└──┘");
+        EXPECT_EQ(test::text(f, w.t - 1, w.l - 1, w.l) + test::text(f, w.t - 1, w.r, w.r + 1), "┌──┐");
+        EXPECT_EQ(test::text(f, w.b + 1, w.l - 1, w.l) + test::text(f, w.b + 1, w.r, w.r + 1), "└──┘");
         // The last line has no line feed: the cursor stays after it on the bottom row.
         EXPECT_EQ(f.cursor_y, w.b);
         EXPECT_EQ(f.cursor_x, w.l + static_cast<int>(c.visible.back().size()));
@@ -119,53 +121,53 @@ TEST_F(LogDialogs, NarrationGoesAndDoneIsPressedAloneThenNoTrace) {
         play_manual(c.routine);
         const auto holds = host.holds();
         ASSERT_GE(holds.size(), 4U);
-        const kav::Frame& drawn = *holds.front();
-        const kav::Frame& ready = *holds[holds.size() - 2];
-        const kav::Frame& pressed = *holds.back();
+        const Frame& drawn = *holds.front();
+        const Frame& ready = *holds[holds.size() - 2];
+        const Frame& pressed = *holds.back();
 
         // The narration boxes covered the lower rows; the dialog is whole again before Done.
-        EXPECT_TRUE(ready.cells == drawn.cells) << kav::test::dump(ready.cells);
+        EXPECT_TRUE(ready.cells == drawn.cells) << test::dump(ready.cells);
         EXPECT_EQ(ready.cursor_x, c.done_x + 7);
         EXPECT_EQ(ready.cursor_y, c.done_y);
 
         // Only the button's eight cells change, to light grey on blue.
-        for (int y = 1; y <= kav::screen_height; ++y) {
+        for (int y = 1; y <= screen_height; ++y) {
             if (y != c.done_y) {
-                EXPECT_EQ(kav::test::attrs(pressed, y), kav::test::attrs(drawn, y)) << y;
+                EXPECT_EQ(test::attrs(pressed, y), test::attrs(drawn, y)) << y;
                 continue;
             }
-            EXPECT_EQ(kav::test::text(pressed, y), kav::test::text(drawn, y));
-            EXPECT_EQ(kav::test::attrs(pressed, y, 1, c.done_x - 1), kav::test::attrs(drawn, y, 1, c.done_x - 1));
-            EXPECT_EQ(kav::test::attrs(pressed, y, c.done_x, c.done_x + 7), kav::test::attr_run(0x17, 8));
-            EXPECT_EQ(kav::test::attrs(pressed, y, c.done_x + 8, 80), kav::test::attrs(drawn, y, c.done_x + 8, 80));
+            EXPECT_EQ(test::text(pressed, y), test::text(drawn, y));
+            EXPECT_EQ(test::attrs(pressed, y, 1, c.done_x - 1), test::attrs(drawn, y, 1, c.done_x - 1));
+            EXPECT_EQ(test::attrs(pressed, y, c.done_x, c.done_x + 7), test::attr_run(0x17, 8));
+            EXPECT_EQ(test::attrs(pressed, y, c.done_x + 8, 80), test::attrs(drawn, y, c.done_x + 8, 80));
         }
-        EXPECT_EQ(kav::test::text(pressed, c.done_y, c.done_x, c.done_x + 7), "< Done >");
+        EXPECT_EQ(test::text(pressed, c.done_y, c.done_x, c.done_x + 7), "< Done >");
         EXPECT_EQ(pressed.cursor_x, c.cursor_after_done);
 
-        EXPECT_TRUE(screen().cells() == before) << kav::test::dump(screen().cells());
+        EXPECT_TRUE(screen().cells() == before) << test::dump(screen().cells());
     }
 }
 
 TEST_F(LogDialogs, NarrationBoxesCoverTheLowerRows) {
     play_manual(show_network_audit_trail);
     for (int k : {2, 3}) {
-        const kav::Frame& f = hold(host, k);
-        EXPECT_EQ(kav::test::text(f, 17, 9, 10) + kav::test::text(f, 22, 70, 71), "┌─" + std::string("─┘")) << k;
-        EXPECT_EQ(kav::test::text(f, 21, 9, 9) + kav::test::text(f, 21, 71, 71), "││") << k;
-        EXPECT_EQ(kav::test::attrs(f, 23, 11, 73), kav::test::attr_run(0x0F, 63)) << k;
-        EXPECT_EQ(kav::test::attrs(f, 18, 72, 73), "0f0f") << k;
+        const Frame& f = hold(host, k);
+        EXPECT_EQ(test::text(f, 17, 9, 10) + test::text(f, 22, 70, 71), "┌─" + std::string("─┘")) << k;
+        EXPECT_EQ(test::text(f, 21, 9, 9) + test::text(f, 21, 71, 71), "││") << k;
+        EXPECT_EQ(test::attrs(f, 23, 11, 73), test::attr_run(0x0F, 63)) << k;
+        EXPECT_EQ(test::attrs(f, 18, 72, 73), "0f0f") << k;
     }
-    EXPECT_EQ(kav::test::text(hold(host, 2), 18, 10, 70),
+    EXPECT_EQ(test::text(hold(host, 2), 18, 10, 70),
               padded(" Audit trail entries can be filtered, so that all, some    ", 61));
-    EXPECT_EQ(kav::test::text(hold(host, 3), 21, 10, 70), std::string(61, ' '));
+    EXPECT_EQ(test::text(hold(host, 3), 21, 10, 70), std::string(61, ' '));
 }
 
 TEST_F(LogDialogs, WhereEachLeavesTheConsole) {
     play_manual(show_network_audit_trail);
-    EXPECT_EQ(screen().active_window(), (kav::Rect{65, 19, 78, 19}));
+    EXPECT_EQ(screen().active_window(), (Rect{65, 19, 78, 19}));
     EXPECT_EQ(screen().cursor_x(), 73);
     play_manual(show_network_error_log);
-    EXPECT_EQ(screen().active_window(), (kav::Rect{1, 1, 80, 25}));
+    EXPECT_EQ(screen().active_window(), (Rect{1, 1, 80, 25}));
     EXPECT_EQ(screen().cursor_x(), 79);
     EXPECT_EQ(screen().cursor_y(), 25);
 }
@@ -180,9 +182,9 @@ TEST_F(LogDialogs, HoldSecondsRollingAndWhoHolds) {
     for (const auto& c : cases) {
         restart();
         ASSERT_EQ(play(true, c.routine), std::nullopt);
-        EXPECT_EQ(status_test::hold_seconds(host), c.seconds);
+        EXPECT_EQ(test::hold_seconds(host), c.seconds);
         const int holds = static_cast<int>(c.seconds.size());
-        EXPECT_EQ(status_test::hold_sites(host), (std::vector<std::pair<std::string, int>>{{c.site, holds}}));
+        EXPECT_EQ(test::hold_sites(host), (std::vector<std::pair<std::string, int>>{{c.site, holds}}));
         int total = 0;
         for (int s : c.seconds) total += s;
         EXPECT_EQ(host.sleep_total(), total * 1000);
@@ -203,9 +205,9 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
     constexpr int pauses_ms = 6 * 300 + 6 * 300 + 2 * 200 + 14 * 200;
     for (const bool rolling : {true, false}) {
         SCOPED_TRACE(rolling ? "rolling" : "manual");
-        const kav::CellGrid admin = status_test::play_chapter(host, rolling, play_audit_chapter);
-        EXPECT_EQ(status_test::hold_seconds(host), seconds);
-        EXPECT_EQ(status_test::hold_sites(host), sites);
+        const CellGrid admin = test::play_chapter(host, rolling, play_audit_chapter);
+        EXPECT_EQ(test::hold_seconds(host), seconds);
+        EXPECT_EQ(test::hold_sites(host), sites);
         EXPECT_EQ(host.hold_seconds_total(), 71);
         EXPECT_EQ(host.sleep_total(), pauses_ms + (rolling ? 71000 : 0));
 
@@ -214,7 +216,7 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
         EXPECT_EQ(text(18, 14, 66), std::string(53, ' '));
         EXPECT_EQ(text(19, 14, 63), " To return to the Program Selector from the menus,");
         EXPECT_EQ(text(20, 14, 39), " simply press <CTRL><ESC>.");
-        EXPECT_EQ(attrs(20, 13, 67), kav::test::attr_run(0x1F, 55));
+        EXPECT_EQ(attrs(20, 13, 67), test::attr_run(0x1F, 55));
         for (int y = 1; y <= 24; ++y)
             for (int x = 1; x <= 80; ++x) {
                 if (x >= 13 && x <= 69 && y >= 17 && y <= 23) continue;
@@ -226,3 +228,5 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -16,11 +16,10 @@
 #include "scenes/slides/slides.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::CellGrid;
-using kav::Frame;
-using kav::Rect;
 using kav::test::attr_run;
 using kav::test::dump;
 using kav::test::HeadlessTest;
@@ -32,7 +31,7 @@ class Narration : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        kav::console_take_screen();
+        console_take_screen();
     }
     static void light_grey_screen() {
         console_window(1, 1, 80, 25);
@@ -180,7 +179,7 @@ TEST_F(Narration, AllResourcesKeepsTheCaptionAreaBeforeDrawing) {
     console_window(14, 17, 68, 23);
     console_set_bg(3);
     console_print("under the box");
-    const kav::Screen before = screen();
+    const Screen before = screen();
     screen_slot_5.fill(0);
     caption_all_resources();
     console_restore_rect(14, 17, 68, 23, screen_slot_5);
@@ -242,13 +241,13 @@ enum ChapterHoldIndex {
 struct AloneRun {
     std::vector<Frame> frames;
     std::int64_t hold_seconds = 0;
-    kav::Millis sleep_total = 0;
+    Millis sleep_total = 0;
     std::optional<int> status;
 
     [[nodiscard]] std::vector<const Frame*> holds() const {
         std::vector<const Frame*> out;
         for (const Frame& f : frames)
-            if (f.reason.kind == kav::PresentKind::hold) out.push_back(&f);
+            if (f.reason.kind == PresentKind::hold) out.push_back(&f);
         return out;
     }
 };
@@ -258,21 +257,21 @@ protected:
     // Plays fn from a fresh console in the given mode, a space at every
     // manual hold, and gives the fixture's host back to the console.
     AloneRun run_alone(bool rolling, const std::function<void()>& fn) {
-        kav::HeadlessHost h;
+        HeadlessHost h;
         h.space_when_idle = true;
-        kav::console_attach(h);
+        console_attach(h);
         rolling_mode = rolling ? 1 : 0;
-        kav::console_take_screen();
+        console_take_screen();
         AloneRun run;
         try {
             fn();
-        } catch (const kav::HeadlessExit& e) {
+        } catch (const HeadlessExit& e) {
             run.status = e.status;
         }
         run.frames = h.frames();
         run.hold_seconds = h.hold_seconds_total();
         run.sleep_total = h.sleep_total();
-        kav::console_attach(host);
+        console_attach(host);
         return run;
     }
 };
@@ -280,8 +279,8 @@ protected:
 // The cells as a viewer tells them apart: a blank shows no foreground.
 // (The caption area is cleared in whatever foreground the last menu bar left.)
 CellGrid visible(CellGrid cells) {
-    for (kav::Cell& c : cells)
-        if (c.ch == ' ') c.attr &= kav::attr_bg_mask;
+    for (Cell& c : cells)
+        if (c.ch == ' ') c.attr &= attr_bg_mask;
     return cells;
 }
 
@@ -289,7 +288,7 @@ TEST_F(ChapterB, HoldsAndPausesInBothModes) {
     struct Mode {
         const char* name;
         bool rolling;
-        kav::Millis sleep_total;  // holds count in rolling mode only
+        Millis sleep_total;  // holds count in rolling mode only
     };
     const Mode modes[] = {{"rolling", true, 110 * 1000 + 3700}, {"manual", false, 3700}};
     std::vector<AloneRun> runs;
@@ -304,7 +303,7 @@ TEST_F(ChapterB, HoldsAndPausesInBothModes) {
             const ChapterHold& want = chapter_holds[k];
             EXPECT_EQ(holds[static_cast<std::size_t>(k)]->reason.value, want.seconds) << "hold " << k + 1;
             if (want.routine != nullptr) {
-                EXPECT_EQ(kav::routine_name(holds[static_cast<std::size_t>(k)]->reason.site), want.routine)
+                EXPECT_EQ(routine_name(holds[static_cast<std::size_t>(k)]->reason.site), want.routine)
                     << "hold " << k + 1;
             }
         }
@@ -324,11 +323,11 @@ TEST_F(ChapterB, LoginBoxStandsOverThePanesWithoutAShadow) {
     const Frame& login = hold(host, login_caption);
     std::string bottom = "└";
     for (int i = 0; i < 49; ++i) bottom += "─";
-    EXPECT_EQ(kav::test::text(login, 24, 15, 65), bottom + "┘");
+    EXPECT_EQ(test::text(login, 24, 15, 65), bottom + "┘");
     // Beside and below the box the Program Selector shows as it was.
     for (int y = 18; y <= 24; ++y) {
-        EXPECT_EQ(kav::test::text(login, y, 66, 80), kav::test::text(selector, y, 66, 80)) << y;
-        EXPECT_EQ(kav::test::attrs(login, y, 66, 80), kav::test::attrs(selector, y, 66, 80)) << y;
+        EXPECT_EQ(test::text(login, y, 66, 80), test::text(selector, y, 66, 80)) << y;
+        EXPECT_EQ(test::attrs(login, y, 66, 80), test::attrs(selector, y, 66, 80)) << y;
     }
     EXPECT_EQ(dump(login.cells, 25, 25), dump(selector.cells, 25, 25));
 }
@@ -344,14 +343,14 @@ TEST_F(ChapterB, BrowsingComesBackThroughTheSlots) {
     CellGrid want = first.cells;
     for (int x = 8; x <= 69; ++x) want[static_cast<std::size_t>(10 * 80 + x - 1)].attr = 0x71;
     EXPECT_EQ(dump(hold(host, marketing1_selected).cells, 1, 25), dump(want, 1, 25));
-    EXPECT_EQ(kav::test::text(hold(host, marketing1_selected - 2), 18, 15, 25), "   This lis");
-    EXPECT_EQ(kav::test::text(hold(host, marketing1_selected - 1), 19, 15, 25), "    Zoom on");
+    EXPECT_EQ(test::text(hold(host, marketing1_selected - 2), 18, 15, 25), "   This lis");
+    EXPECT_EQ(test::text(hold(host, marketing1_selected - 1), 19, 15, 25), "    Zoom on");
 
     // Done on the Servers Available dialog: no selection, Zoom black on cyan.
     const Frame* done = nullptr;
     for (const Frame& f : host.frames())
-        if (f.reason.kind == kav::PresentKind::sleep && f.hold_index == resources_shown + 1 && done == nullptr &&
-            kav::test::attrs(f, 20, 64, 64) == "17")
+        if (f.reason.kind == PresentKind::sleep && f.hold_index == resources_shown + 1 && done == nullptr &&
+            test::attrs(f, 20, 64, 64) == "17")
             done = &f;
     ASSERT_NE(done, nullptr);
     want = first.cells;
@@ -364,11 +363,11 @@ TEST_F(ChapterB, BrowsingComesBackThroughTheSlots) {
     EXPECT_EQ(dump(visible(back.cells), 1, 24), dump(visible(main_screen.cells), 1, 24));
     const Frame* view_menu = nullptr;
     for (const Frame& f : host.frames())
-        if (f.reason.kind == kav::PresentKind::sleep && f.hold_index == view_servers_caption && view_menu == nullptr)
+        if (f.reason.kind == PresentKind::sleep && f.hold_index == view_servers_caption && view_menu == nullptr)
             view_menu = &f;
     ASSERT_NE(view_menu, nullptr);
-    EXPECT_NE(kav::test::text(*view_menu, 25).find("View local-area network servers"), std::string::npos);
-    EXPECT_EQ(kav::test::text(back, 25), kav::test::text(*view_menu, 25));
+    EXPECT_NE(test::text(*view_menu, 25).find("View local-area network servers"), std::string::npos);
+    EXPECT_EQ(test::text(back, 25), test::text(*view_menu, 25));
     EXPECT_EQ(back.cursor_x, 80);
     EXPECT_EQ(back.cursor_y, 25);
 }
@@ -379,8 +378,8 @@ TEST_F(ChapterB, EndsOnTheAdministratorScreenWithTheLastBox) {
     const Frame& main_screen = hold(host, main_screen_shown);
     const Frame& end = hold(host, last_caption);
     EXPECT_EQ(dump(end.cells, 1, 16), dump(main_screen.cells, 1, 16));
-    EXPECT_EQ(kav::test::text(end, 18, 14, 30), "│ Kestrovanne pro");
-    EXPECT_EQ(kav::test::text(end, 25), kav::test::text(hold(host, main_screen_back), 25));
+    EXPECT_EQ(test::text(end, 18, 14, 30), "│ Kestrovanne pro");
+    EXPECT_EQ(test::text(end, 25), test::text(hold(host, main_screen_back), 25));
     EXPECT_EQ(screen().active_window(), (Rect{15, 18, 66, 21}));
     EXPECT_EQ(screen().attr(), narration_attr);
 }
@@ -396,7 +395,7 @@ TEST_F(ChapterB, PassPlaysItRightAfterTheDesktopTour) {
     });
     const AloneRun pass = run_alone(false, [] {
         const std::vector<std::string_view> args{"-m"};
-        kav::run_demo(args);
+        run_demo(args);
     });
     EXPECT_EQ(pass.status, 0);
     const auto all = pass.holds();
@@ -404,22 +403,24 @@ TEST_F(ChapterB, PassPlaysItRightAfterTheDesktopTour) {
     const auto b = chapter_b.holds();
     const auto tail = tasks.holds();
     ASSERT_GE(all.size(), before_b + b.size() + tail.size());
-    EXPECT_EQ(kav::routine_name(all[before_b - 1]->reason.site), kav::routine_name(tour.holds().back()->reason.site));
+    EXPECT_EQ(routine_name(all[before_b - 1]->reason.site), routine_name(tour.holds().back()->reason.site));
     // The chapter draws its whole first screen, so it shows in the pass as
     // it does alone.
     for (std::size_t k = 0; k < b.size(); ++k) {
         const Frame& f = *all[before_b + k];
         EXPECT_EQ(f.reason.value, b[k]->reason.value) << "hold " << k + 1;
-        EXPECT_EQ(kav::routine_name(f.reason.site), kav::routine_name(b[k]->reason.site)) << "hold " << k + 1;
+        EXPECT_EQ(routine_name(f.reason.site), routine_name(b[k]->reason.site)) << "hold " << k + 1;
         EXPECT_EQ(dump(f.cells, 1, 25), dump(b[k]->cells, 1, 25)) << "hold " << k + 1;
     }
     // Chapters f and g and the closing screen end the pass.
     for (std::size_t k = 0; k < tail.size(); ++k) {
         const Frame& f = *all[all.size() - tail.size() + k];
         EXPECT_EQ(f.reason.value, tail[k]->reason.value) << "tail hold " << k + 1;
-        EXPECT_EQ(kav::routine_name(f.reason.site), kav::routine_name(tail[k]->reason.site)) << "tail hold " << k + 1;
+        EXPECT_EQ(routine_name(f.reason.site), routine_name(tail[k]->reason.site)) << "tail hold " << k + 1;
     }
-    EXPECT_EQ(kav::test::text(*all.back(), 9, 15, 50), "This completes the Kestrovanne demo.");
+    EXPECT_EQ(test::text(*all.back(), 9, 15, 50), "This completes the Kestrovanne demo.");
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -11,11 +11,10 @@
 #include "scenes/browse/login_chapter.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::CellGrid;
-using kav::Frame;
-using kav::Rect;
 using kav::test::attr_run;
 using kav::test::HeadlessTest;
 using kav::test::hold;
@@ -43,7 +42,7 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 std::string region(const CellGrid& cells, Rect r) {
     std::string out;
     for (int y = r.t; y <= r.b; ++y)
-        out += std::to_string(y) + " " + kav::row_text(cells, y, r.l, r.r) + "  " + kav::row_attrs(cells, y, r.l, r.r) +
+        out += std::to_string(y) + " " + row_text(cells, y, r.l, r.r) + "  " + row_attrs(cells, y, r.l, r.r) +
                "\n";
     return out;
 }
@@ -54,7 +53,7 @@ constexpr Rect whole_screen{1, 1, 80, 25};
 // the highlight's attribute, everything else unchanged.
 CellGrid highlighted(CellGrid cells, int y, int x1, std::string_view text, std::uint8_t attr) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        cells[static_cast<std::size_t>((y - 1) * kav::screen_width + (x1 - 1)) + i] = {
+        cells[static_cast<std::size_t>((y - 1) * screen_width + (x1 - 1)) + i] = {
             static_cast<std::uint8_t>(text[i]), attr};
     return cells;
 }
@@ -67,7 +66,7 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        kav::console_take_screen();
+        console_take_screen();
         paint_background();
     }
 
@@ -88,7 +87,7 @@ protected:
     [[nodiscard]] std::vector<const Frame*> pauses() const {
         std::vector<const Frame*> out;
         for (const Frame& f : host.frames())
-            if (f.reason.kind == kav::PresentKind::sleep) out.push_back(&f);
+            if (f.reason.kind == PresentKind::sleep) out.push_back(&f);
         return out;
     }
 
@@ -96,10 +95,10 @@ protected:
         for (int y = frame.t + 1; y <= frame.b + 1; ++y)
             for (int x = frame.r + 1; x <= frame.r + 2; ++x) {
                 EXPECT_EQ(screen().at(x, y).ch, ' ') << x << "," << y;
-                EXPECT_EQ(screen().at(x, y).attr & kav::attr_bg_mask, 0) << x << "," << y;
+                EXPECT_EQ(screen().at(x, y).attr & attr_bg_mask, 0) << x << "," << y;
             }
         for (int x = frame.l + 2; x <= frame.r; ++x)
-            EXPECT_EQ(screen().at(x, frame.b + 1).attr & kav::attr_bg_mask, 0) << x;
+            EXPECT_EQ(screen().at(x, frame.b + 1).attr & attr_bg_mask, 0) << x;
         EXPECT_EQ(screen().at(frame.l + 1, frame.b + 1), before[static_cast<std::size_t>(frame.b * 80 + frame.l)]);
     }
 };
@@ -231,15 +230,15 @@ TEST_F(Browse, ZoomStepShowsTheDialogAsFirstDrawnWithTheSelection) {
     play(true, play_servers_and_resources);
     const Frame& first = hold(host, first_drawn);
     // Not vacuous: the narration boxes stood over the dialog and below it.
-    EXPECT_EQ(kav::test::text(hold(host, server_list_caption), 17, 14, 14), "┌");
-    EXPECT_EQ(kav::test::text(hold(host, zoom_caption), 19, 15, 32), "    Zoom on MARKET");
-    EXPECT_EQ(kav::test::text(hold(host, zoom_caption), 23, 16, 68), blanks(53));
+    EXPECT_EQ(test::text(hold(host, server_list_caption), 17, 14, 14), "┌");
+    EXPECT_EQ(test::text(hold(host, zoom_caption), 19, 15, 32), "    Zoom on MARKET");
+    EXPECT_EQ(test::text(hold(host, zoom_caption), 23, 16, 68), blanks(53));
 
     const Frame& selected = hold(host, marketing1_selected);
     EXPECT_EQ(region(selected.cells, whole_screen),
               region(highlighted(first.cells, 11, 8, marketing1_bar, selected_attr), whole_screen));
-    EXPECT_EQ(kav::test::text(selected, 11, 8, 70), " MARKETING1       This server is located on the fourth floor   ");
-    EXPECT_EQ(kav::test::attrs(selected, 11, 70, 71), attr_run(list_attr, 2));  // column 70 stays white on blue
+    EXPECT_EQ(test::text(selected, 11, 8, 70), " MARKETING1       This server is located on the fourth floor   ");
+    EXPECT_EQ(test::attrs(selected, 11, 70, 71), attr_run(list_attr, 2));  // column 70 stays white on blue
     EXPECT_EQ(selected.cursor_x, 69);
     EXPECT_EQ(selected.cursor_y, 11);
 
@@ -255,10 +254,10 @@ TEST_F(Browse, ClosingTheResourcesBringsBackTheUnselectedDialog) {
     const Frame& first = hold(host, first_drawn);
     const Frame& resources = hold(host, resources_shown);
     const Frame& caption = hold(host, all_resources_caption);
-    EXPECT_EQ(kav::test::text(caption, 18, 15, 22), " All res");
+    EXPECT_EQ(test::text(caption, 18, 15, 22), " All res");
     // The Resources dialog's shadow reaches column 79 and row 23.
-    EXPECT_EQ(kav::test::attrs(resources, 23, 79, 79).front(), '0');
-    EXPECT_EQ(kav::test::attrs(resources, 9, 78, 79).substr(0, 1) + kav::test::attrs(resources, 9, 78, 79).substr(2, 1),
+    EXPECT_EQ(test::attrs(resources, 23, 79, 79).front(), '0');
+    EXPECT_EQ(test::attrs(resources, 9, 78, 79).substr(0, 1) + test::attrs(resources, 9, 78, 79).substr(2, 1),
               "00");
 
     const auto p = pauses();
@@ -270,8 +269,8 @@ TEST_F(Browse, ClosingTheResourcesBringsBackTheUnselectedDialog) {
     // its normal colours, only Done pressed.
     EXPECT_EQ(region(p[1]->cells, whole_screen),
               region(highlighted(first.cells, 20, 64, "< Done >", pressed_attr), whole_screen));
-    EXPECT_EQ(kav::test::attrs(*p[1], 11, 7, 71), attr_run(list_attr, 65));
-    EXPECT_EQ(kav::test::attrs(*p[1], 20, 7, 14), attr_run(dialog_attr, 8));
+    EXPECT_EQ(test::attrs(*p[1], 11, 7, 71), attr_run(list_attr, 65));
+    EXPECT_EQ(test::attrs(*p[1], 20, 7, 14), attr_run(dialog_attr, 8));
     for (const Frame* f : p) EXPECT_EQ(f->reason.value, 500);
 
     // close_servers_available gives back the whole rectangle as it was,
@@ -284,8 +283,8 @@ TEST_F(Browse, ClosingResourcesInUseGivesBackTheScreen) {
     play(true, play_resources_in_use);
     ASSERT_EQ(host.hold_count(), 2);
     const Frame& drawn = hold(host, 1);
-    EXPECT_EQ(kav::test::text(hold(host, 2), 18, 15, 20), " These");
-    EXPECT_EQ(kav::test::text(hold(host, 2), 23, 16, 68), blanks(53));  // the box's shadow
+    EXPECT_EQ(test::text(hold(host, 2), 18, 15, 20), " These");
+    EXPECT_EQ(test::text(hold(host, 2), 23, 16, 68), blanks(53));  // the box's shadow
 
     const auto p = pauses();
     ASSERT_EQ(p.size(), 2U);
@@ -293,7 +292,7 @@ TEST_F(Browse, ClosingResourcesInUseGivesBackTheScreen) {
     // wider than "<Done>".
     EXPECT_EQ(region(p[0]->cells, whole_screen),
               region(highlighted(drawn.cells, 19, 66, "< Done >", pressed_attr), whole_screen));
-    EXPECT_EQ(kav::test::text(*p[0], 19, 64, 74), "  < Done > ");
+    EXPECT_EQ(test::text(*p[0], 19, 64, 74), "  < Done > ");
     // Then the screen from before the dialog, rows 23 and 24 included.
     EXPECT_EQ(region(p[1]->cells, {3, 6, 78, 24}), region(before, {3, 6, 78, 24}));
     EXPECT_EQ(region(screen().cells(), whole_screen), region(before, whole_screen));
@@ -319,8 +318,8 @@ TEST_F(Browse, DoneHighlights) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
-        EXPECT_EQ(kav::test::text(*c.frame, c.row, c.x1 - 1, c.x1 + 8), " < Done > ");
-        EXPECT_EQ(kav::test::attrs(*c.frame, c.row, c.x1 - 1, c.x1 + 8),
+        EXPECT_EQ(test::text(*c.frame, c.row, c.x1 - 1, c.x1 + 8), " < Done > ");
+        EXPECT_EQ(test::attrs(*c.frame, c.row, c.x1 - 1, c.x1 + 8),
                   attr_run(dialog_attr, 1) + attr_run(pressed_attr, 8) + attr_run(dialog_attr, 1));
         EXPECT_EQ(c.frame->cursor_x, c.x1 + 8);  // no backspace after Done
         EXPECT_EQ(c.frame->cursor_y, c.row);
@@ -346,3 +345,5 @@ TEST_F(Browse, ButtonPausesDoNotWaitForTheSpaceBarInManualMode) {
 }
 
 }  // namespace
+
+}  // namespace kav

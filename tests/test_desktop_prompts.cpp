@@ -9,6 +9,8 @@
 #include "scenes/desktop/command_prompt.hpp"
 #include "test_desktop_support.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::attr_run;
@@ -18,14 +20,14 @@ class CommandPrompt : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        kav::console_take_screen();
+        console_take_screen();
         // Something to draw over.
         console_set_bg(7);
         console_clear();
         console_print("leftover");
     }
     void expect_left_behind(int cursor_x, int cursor_y) {
-        EXPECT_EQ(screen().active_window(), (kav::Rect{1, 2, 80, 25}));
+        EXPECT_EQ(screen().active_window(), (Rect{1, 2, 80, 25}));
         EXPECT_EQ(screen().cursor_x(), cursor_x);
         EXPECT_EQ(screen().cursor_y(), cursor_y);
         EXPECT_EQ(screen().attr(), 0x0F);
@@ -33,8 +35,8 @@ protected:
     // The pauses, in the order they came.
     std::vector<int> pauses() const {
         std::vector<int> out;
-        for (const kav::Frame& f : host.frames())
-            if (f.reason.kind == kav::PresentKind::sleep) out.push_back(f.reason.value);
+        for (const Frame& f : host.frames())
+            if (f.reason.kind == PresentKind::sleep) out.push_back(f.reason.value);
         return out;
     }
 };
@@ -113,3 +115,5 @@ TEST_F(CommandPrompt, DirListingOverANarrationBox) {
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -7,6 +7,8 @@
 #include "scenes/desktop/program_selector.hpp"
 #include "test_desktop_support.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::attr_run;
@@ -22,7 +24,7 @@ protected:
         HeadlessTest::SetUp();
         host.space_when_idle = true;
     }
-    void expect_left_behind(kav::Rect window, int cursor_x, int cursor_y, std::uint8_t attr) {
+    void expect_left_behind(Rect window, int cursor_x, int cursor_y, std::uint8_t attr) {
         EXPECT_EQ(screen().active_window(), window);
         EXPECT_EQ(screen().cursor_x(), cursor_x);
         EXPECT_EQ(screen().cursor_y(), cursor_y);
@@ -40,9 +42,9 @@ TEST_F(ProgramSelector, ScreenAtItsHold) {
     play(true, show_program_selector);
     ASSERT_EQ(host.hold_count(), 1);
     EXPECT_EQ(host.hold_seconds_total(), 3);
-    const kav::Frame& f = hold(host, 1);
-    const auto row = [&](int y, int x1, int x2) { return kav::test::text(f, y, x1, x2); };
-    const auto attrs = [&](int y, int x1, int x2) { return kav::test::attrs(f, y, x1, x2); };
+    const Frame& f = hold(host, 1);
+    const auto row = [&](int y, int x1, int x2) { return test::text(f, y, x1, x2); };
+    const auto attrs = [&](int y, int x1, int x2) { return test::attrs(f, y, x1, x2); };
 
     EXPECT_EQ(row(1, 1, 80), "    Update" + std::string(51, ' ') + "│    F1=Help" + std::string(7, ' '));
     EXPECT_EQ(attrs(1, 1, 80), attr_run(0x70, 80));
@@ -132,3 +134,5 @@ TEST_F(ProgramSelector, RollingHoldsAreTheSelectorsThreeSecondsAndOneOnTheWay) {
 }
 
 }  // namespace
+
+}  // namespace kav

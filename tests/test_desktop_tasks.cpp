@@ -9,6 +9,8 @@
 #include "scenes/desktop/server_tasks.hpp"
 #include "test_desktop_support.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::attr_run;
@@ -23,7 +25,7 @@ using Bars = std::vector<BarCell>;
 struct ChapterCost {
     int holds = 0;
     std::int64_t hold_seconds = 0;
-    kav::Millis pause_ms = 0;
+    Millis pause_ms = 0;
     friend bool operator==(const ChapterCost&, const ChapterCost&) = default;
 };
 
@@ -54,12 +56,12 @@ protected:
     ChapterCost measure(void (*chapter)()) {
         const int holds = host.hold_count();
         const std::int64_t seconds = host.hold_seconds_total();
-        const kav::Millis slept = host.sleep_total();
+        const Millis slept = host.sleep_total();
         chapter();
         ChapterCost c;
         c.holds = host.hold_count() - holds;
         c.hold_seconds = host.hold_seconds_total() - seconds;
-        const kav::Millis in_holds = rolling_mode != 0 ? c.hold_seconds * 1000 : 0;
+        const Millis in_holds = rolling_mode != 0 ? c.hold_seconds * 1000 : 0;
         c.pause_ms = host.sleep_total() - slept - in_holds;
         return c;
     }
@@ -78,8 +80,8 @@ protected:
     std::vector<Step> walk(std::size_t from, std::size_t to) const {
         std::vector<Step> out;
         for (std::size_t i = from; i < to; ++i) {
-            const kav::Frame& f = host.frames()[i];
-            if (f.reason.kind == kav::PresentKind::sleep) out.push_back({f.reason.value, lit_bars(f.cells)});
+            const Frame& f = host.frames()[i];
+            if (f.reason.kind == PresentKind::sleep) out.push_back({f.reason.value, lit_bars(f.cells)});
         }
         return out;
     }
@@ -92,7 +94,7 @@ TEST_F(TasksChapters, ManualHoldsAndPauses) {
     EXPECT_EQ(scheduled, (ChapterCost{5, 22, 5 * 300 + 400}));
     EXPECT_EQ(remote, (ChapterCost{4, 20, 6 * 300 + 400}));
     std::vector<int> seconds;
-    for (const kav::Frame* f : host.holds()) seconds.push_back(f->reason.value);
+    for (const Frame* f : host.holds()) seconds.push_back(f->reason.value);
     EXPECT_EQ(seconds, (std::vector<int>{3, 7, 2, 7, 3, 7, 4, 6, 3}));
 }
 
@@ -113,21 +115,21 @@ TEST_F(TasksChapters, SelectBarWalks) {
 
     // Each walk ends with the bar on its target, the cursor on the bar's last cell.
     for (const auto& [last_sleep_hold, row] : {std::pair{2, 18}, std::pair{6, 19}}) {
-        const kav::Frame* arrival = nullptr;
-        for (const kav::Frame& f : host.frames())
-            if (f.hold_index == last_sleep_hold && f.reason.kind == kav::PresentKind::sleep) arrival = &f;
+        const Frame* arrival = nullptr;
+        for (const Frame& f : host.frames())
+            if (f.hold_index == last_sleep_hold && f.reason.kind == PresentKind::sleep) arrival = &f;
         ASSERT_NE(arrival, nullptr);
         EXPECT_EQ(arrival->cursor_x, 34);
         EXPECT_EQ(arrival->cursor_y, row);
         // Entries the bar passed are redrawn white on black over all 30 columns.
-        for (int y = 13; y < row; ++y) EXPECT_EQ(kav::test::attrs(*arrival, y, 5, 34), attr_run(0x0F, 30)) << y;
-        EXPECT_EQ(kav::test::attrs(*arrival, 13, 45, 74), attr_run(0x0F, 30));
+        for (int y = 13; y < row; ++y) EXPECT_EQ(test::attrs(*arrival, y, 5, 34), attr_run(0x0F, 30)) << y;
+        EXPECT_EQ(test::attrs(*arrival, 13, 45, 74), attr_run(0x0F, 30));
     }
 }
 
 TEST_F(TasksChapters, ScheduledTasksScreens) {
     play_both(false);
-    const kav::Frame& selector = hold(host, 1);
+    const Frame& selector = hold(host, 1);
     EXPECT_EQ(lit_bars(selector.cells), (Bars{{13, true}}));
 
     expect_narration_box(hold(host, 2), {13, 18, 68, 24},
@@ -136,22 +138,22 @@ TEST_F(TasksChapters, ScheduledTasksScreens) {
                           {21, "  day or days of the week.  Examples of such tasks"},
                           {22, "  may be backups, starting or stopping a service"},
                           {23, "  or sending a message to a user or group."}});
-    EXPECT_EQ(kav::test::text(hold(host, 2), 18, 1, 12), "│  ■View Sch");
+    EXPECT_EQ(test::text(hold(host, 2), 18, 1, 12), "│  ■View Sch");
 
     // The walk's first pause: the saved rectangle, one column wider than the
     // box, has put the selector back cell for cell; only the two bars moved.
-    const kav::Frame* first_step = nullptr;
-    for (const kav::Frame& f : host.frames())
-        if (!first_step && f.hold_index == 2 && f.reason.kind == kav::PresentKind::sleep) first_step = &f;
+    const Frame* first_step = nullptr;
+    for (const Frame& f : host.frames())
+        if (!first_step && f.hold_index == 2 && f.reason.kind == PresentKind::sleep) first_step = &f;
     ASSERT_NE(first_step, nullptr);
     for (int y = 1; y <= 25; ++y) {
         if (y == 13) continue;
-        EXPECT_EQ(kav::test::text(*first_step, y), kav::test::text(selector, y)) << y;
-        EXPECT_EQ(kav::test::attrs(*first_step, y), kav::test::attrs(selector, y)) << y;
+        EXPECT_EQ(test::text(*first_step, y), test::text(selector, y)) << y;
+        EXPECT_EQ(test::attrs(*first_step, y), test::attrs(selector, y)) << y;
     }
-    EXPECT_EQ(kav::test::text(*first_step, 13), kav::test::text(selector, 13));
+    EXPECT_EQ(test::text(*first_step, 13), test::text(selector, 13));
 
-    const kav::Frame& at = hold(host, 3);
+    const Frame& at = hold(host, 3);
     const char* listing[] = {
         "[C:\\]at",
         "",
@@ -166,73 +168,75 @@ TEST_F(TasksChapters, ScheduledTasksScreens) {
     };
     for (int y = 2; y <= 25; ++y) {
         const std::string line = y <= 11 ? listing[y - 2] : "";
-        EXPECT_EQ(kav::test::text(at, y), line + std::string(80 - line.size(), ' ')) << y;
-        EXPECT_EQ(kav::test::attrs(at, y), attr_run(0x0F, 80)) << y;
+        EXPECT_EQ(test::text(at, y), line + std::string(80 - line.size(), ' ')) << y;
+        EXPECT_EQ(test::attrs(at, y), attr_run(0x0F, 80)) << y;
     }
-    EXPECT_EQ(kav::test::text(at, 1, 3, 6), "Avix");
+    EXPECT_EQ(test::text(at, 1, 3, 6), "Avix");
     // Columns: number 8, days from 12, time ending in 40, command from 44.
     for (int y = 6; y <= 9; ++y) {
-        EXPECT_EQ(kav::test::text(at, y, 1, 11), "       " + std::to_string(y - 5) + "   ") << y;
-        EXPECT_NE(kav::test::text(at, y, 12, 12), " ") << y;
-        EXPECT_EQ(kav::test::text(at, y, 38, 38), ":") << y;
-        EXPECT_EQ(kav::test::text(at, y, 41, 43), "   ") << y;
-        EXPECT_NE(kav::test::text(at, y, 44, 44), " ") << y;
+        EXPECT_EQ(test::text(at, y, 1, 11), "       " + std::to_string(y - 5) + "   ") << y;
+        EXPECT_NE(test::text(at, y, 12, 12), " ") << y;
+        EXPECT_EQ(test::text(at, y, 38, 38), ":") << y;
+        EXPECT_EQ(test::text(at, y, 41, 43), "   ") << y;
+        EXPECT_NE(test::text(at, y, 44, 44), " ") << y;
     }
-    EXPECT_EQ(kav::test::text(at, 4, 1, 1) + kav::test::text(at, 4, 8, 8) + kav::test::text(at, 4, 13, 13) +
-                  kav::test::text(at, 4, 37, 37) + kav::test::text(at, 4, 45, 45) + kav::test::text(at, 4, 53, 53),
+    EXPECT_EQ(test::text(at, 4, 1, 1) + test::text(at, 4, 8, 8) + test::text(at, 4, 13, 13) +
+                  test::text(at, 4, 37, 37) + test::text(at, 4, 45, 45) + test::text(at, 4, 53, 53),
               "SIDTCL");
     EXPECT_EQ(at.cursor_x, 6);
     EXPECT_EQ(at.cursor_y, 11);
 
-    const kav::Frame& example = hold(host, 4);
+    const Frame& example = hold(host, 4);
     expect_narration_box(example, {14, 18, 66, 23},
                          {{20, "  This example shows the \"AT\" command and the"},
                           {21, "  format for four scheduled tasks."}});
-    for (int y = 1; y <= 17; ++y) EXPECT_EQ(kav::test::text(example, y), kav::test::text(at, y)) << y;
+    for (int y = 1; y <= 17; ++y) EXPECT_EQ(test::text(example, y), test::text(at, y)) << y;
 
-    const kav::Frame& again = hold(host, 5);
-    for (int y = 1; y <= 25; ++y) EXPECT_EQ(kav::test::attrs(again, y), kav::test::attrs(selector, y)) << y;
+    const Frame& again = hold(host, 5);
+    for (int y = 1; y <= 25; ++y) EXPECT_EQ(test::attrs(again, y), test::attrs(selector, y)) << y;
     EXPECT_EQ(lit_bars(again.cells), (Bars{{13, true}}));
 }
 
 TEST_F(TasksChapters, RemoteRunStartsOnTheSelectorTheScheduledChapterLeaves) {
     play_both(false);
     // Nothing is drawn between the last hold of one chapter and the first box of the next.
-    const kav::Frame& left = hold(host, 5);
-    const kav::Frame& option = hold(host, 6);
+    const Frame& left = hold(host, 5);
+    const Frame& option = hold(host, 6);
     for (int y = 1; y <= 25; ++y) {
         for (auto [x1, x2] : {std::pair{1, 13}, std::pair{67, 80}}) {
-            EXPECT_EQ(kav::test::text(option, y, x1, x2), kav::test::text(left, y, x1, x2)) << y;
-            EXPECT_EQ(kav::test::attrs(option, y, x1, x2), kav::test::attrs(left, y, x1, x2)) << y;
+            EXPECT_EQ(test::text(option, y, x1, x2), test::text(left, y, x1, x2)) << y;
+            EXPECT_EQ(test::attrs(option, y, x1, x2), test::attrs(left, y, x1, x2)) << y;
         }
     }
-    for (int y = 1; y <= 17; ++y) EXPECT_EQ(kav::test::attrs(option, y), kav::test::attrs(left, y)) << y;
+    for (int y = 1; y <= 17; ++y) EXPECT_EQ(test::attrs(option, y), test::attrs(left, y)) << y;
     EXPECT_EQ(lit_bars(option.cells), (Bars{{13, true}}));
     expect_narration_box(option, {14, 18, 66, 23},
                          {{19, "  When a server is installed, several options"},
                           {20, "  are set.  The \"Farjob\" option allows servers"},
                           {21, "  to execute jobs submitted from the workstations."}});
 
-    const kav::Frame& output = hold(host, 7);
+    const Frame& output = hold(host, 7);
     const char* lines[] = {"[C:\\]Farjob index.exe", "", "Database is being reindexed.", "", "[C:\\]"};
     for (int y = 2; y <= 25; ++y) {
         const std::string line = y <= 6 ? lines[y - 2] : "";
-        EXPECT_EQ(kav::test::text(output, y), line + std::string(80 - line.size(), ' ')) << y;
+        EXPECT_EQ(test::text(output, y), line + std::string(80 - line.size(), ' ')) << y;
     }
     EXPECT_EQ(output.cursor_x, 6);
     EXPECT_EQ(output.cursor_y, 6);
 
-    const kav::Frame& explained = hold(host, 8);
+    const Frame& explained = hold(host, 8);
     expect_narration_box(explained, {11, 18, 70, 24},
                          {{19, "  Output from the \"Farjob\" program is shown on the"},
                           {20, "  workstation, although the program is running on the"},
                           {21, "  server.  This is a valuable feature for compute bound"},
                           {22, "  processes, such as compiles, report generation,"},
                           {23, "  database indexing and printer output formatting."}});
-    for (int y = 1; y <= 17; ++y) EXPECT_EQ(kav::test::text(explained, y), kav::test::text(output, y)) << y;
+    for (int y = 1; y <= 17; ++y) EXPECT_EQ(test::text(explained, y), test::text(output, y)) << y;
 
     EXPECT_EQ(lit_bars(hold(host, 9).cells), (Bars{{13, true}}));
-    EXPECT_EQ(kav::test::text(hold(host, 9), 19), kav::test::text(hold(host, 1), 19));
+    EXPECT_EQ(test::text(hold(host, 9), 19), test::text(hold(host, 1), 19));
 }
 
 }  // namespace
+
+}  // namespace kav

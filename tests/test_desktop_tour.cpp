@@ -10,6 +10,8 @@
 #include "scenes/desktop/desktop_tour.hpp"
 #include "test_desktop_support.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::attr_run;
@@ -32,7 +34,7 @@ TEST_F(DesktopTour, ManualHoldsAndPauses) {
     play(false, play_desktop_tour);
     ASSERT_EQ(host.hold_count(), 14);
     std::vector<int> seconds;
-    for (const kav::Frame* f : host.holds()) seconds.push_back(f->reason.value);
+    for (const Frame* f : host.holds()) seconds.push_back(f->reason.value);
     EXPECT_EQ(seconds, (std::vector<int>{3, 9, 9, 9, 9, 9, 3, 3, 6, 3, 7, 2, 8, 6}));
     // Manual holds take none of the clock: what is left is typing and listing.
     EXPECT_EQ(host.sleep_total(), 600 + 950);
@@ -49,7 +51,7 @@ TEST_F(DesktopTour, NarrationBoxesAtTheirHolds) {
     play(false, play_desktop_tour);
     struct Case {
         int hold;
-        kav::Rect box;
+        Rect box;
         std::map<int, std::string> rows;
     };
     const Case cases[] = {
@@ -93,7 +95,7 @@ TEST_F(DesktopTour, NarrationBoxesAtTheirHolds) {
         SCOPED_TRACE("hold " + std::to_string(c.hold));
         expect_narration_box(hold(host, c.hold), c.box, c.rows);
     }
-    EXPECT_EQ(screen().active_window(), (kav::Rect{18, 20, 63, 23}));
+    EXPECT_EQ(screen().active_window(), (Rect{18, 20, 63, 23}));
     EXPECT_EQ(screen().attr(), 0x1F);
 }
 
@@ -101,48 +103,48 @@ TEST_F(DesktopTour, ScreensUnderTheBoxes) {
     play(false, play_desktop_tour);
 
     // The boxes stand over the lower parts of both panes; the rest of the selector shows.
-    const kav::Frame& selector = hold(host, 1);
+    const Frame& selector = hold(host, 1);
     for (int k = 2; k <= 6; ++k)
         for (int y = 1; y <= 17; ++y)
-            EXPECT_EQ(kav::test::text(hold(host, k), y), kav::test::text(selector, y)) << "hold " << k << " row " << y;
-    EXPECT_EQ(kav::test::text(hold(host, 2), 18, 1, 16), "│  ■View Schedul");
-    EXPECT_EQ(kav::test::text(hold(host, 2), 23, 64, 80), "────────────────┘");
+            EXPECT_EQ(test::text(hold(host, k), y), test::text(selector, y)) << "hold " << k << " row " << y;
+    EXPECT_EQ(test::text(hold(host, 2), 18, 1, 16), "│  ■View Schedul");
+    EXPECT_EQ(test::text(hold(host, 2), 23, 64, 80), "────────────────┘");
 
     // Step 7: the bar on the first program, the last box still over the panes.
-    const kav::Frame& on_start = hold(host, 7);
+    const Frame& on_start = hold(host, 7);
     EXPECT_EQ(lit_bars(on_start.cells), (Bars{{13, false}}));
-    EXPECT_EQ(kav::test::text(on_start, 19), kav::test::text(hold(host, 6), 19));
+    EXPECT_EQ(test::text(on_start, 19), test::text(hold(host, 6), 19));
     EXPECT_EQ(on_start.cursor_x, 34);
     EXPECT_EQ(on_start.cursor_y, 13);
 
-    const kav::Frame& prompt = hold(host, 8);
-    EXPECT_EQ(kav::test::text(prompt, 2, 1, 6), "[C:\\] ");
+    const Frame& prompt = hold(host, 8);
+    EXPECT_EQ(test::text(prompt, 2, 1, 6), "[C:\\] ");
     EXPECT_EQ(prompt.cursor_x, 6);
     EXPECT_EQ(prompt.cursor_y, 2);
 
     // The listing clears the box away before it prints.
-    const kav::Frame& listing = hold(host, 10);
-    EXPECT_EQ(kav::test::text(listing, 2, 1, 9), "[C:\\]dir ");
-    EXPECT_EQ(kav::test::text(listing, 22), "      11 File(s)  16515072 bytes free" + std::string(43, ' '));
-    EXPECT_EQ(kav::test::text(listing, 23), std::string(80, ' '));
-    EXPECT_EQ(kav::test::text(listing, 24), "[C:\\]" + std::string(75, ' '));
-    for (int y = 2; y <= 25; ++y) EXPECT_EQ(kav::test::attrs(listing, y), attr_run(0x0F, 80)) << y;
+    const Frame& listing = hold(host, 10);
+    EXPECT_EQ(test::text(listing, 2, 1, 9), "[C:\\]dir ");
+    EXPECT_EQ(test::text(listing, 22), "      11 File(s)  16515072 bytes free" + std::string(43, ' '));
+    EXPECT_EQ(test::text(listing, 23), std::string(80, ' '));
+    EXPECT_EQ(test::text(listing, 24), "[C:\\]" + std::string(75, ' '));
+    for (int y = 2; y <= 25; ++y) EXPECT_EQ(test::attrs(listing, y), attr_run(0x0F, 80)) << y;
     EXPECT_EQ(listing.cursor_x, 6);
     EXPECT_EQ(listing.cursor_y, 24);
 
     // The next box covers only its own rectangle of the listing.
-    const kav::Frame& switching = hold(host, 11);
+    const Frame& switching = hold(host, 11);
     for (int y = 1; y <= 18; ++y)
-        EXPECT_EQ(kav::test::text(switching, y), kav::test::text(listing, y)) << y;
+        EXPECT_EQ(test::text(switching, y), test::text(listing, y)) << y;
     for (int y = 19; y <= 25; ++y) {
-        EXPECT_EQ(kav::test::text(switching, y, 1, 16), kav::test::text(listing, y, 1, 16)) << y;
-        EXPECT_EQ(kav::test::text(switching, y, 64, 80), kav::test::text(listing, y, 64, 80)) << y;
+        EXPECT_EQ(test::text(switching, y, 1, 16), test::text(listing, y, 1, 16)) << y;
+        EXPECT_EQ(test::text(switching, y, 64, 80), test::text(listing, y, 64, 80)) << y;
     }
-    EXPECT_EQ(kav::test::text(switching, 22, 1, 16), "      11 File(s)");
+    EXPECT_EQ(test::text(switching, 22, 1, 16), "      11 File(s)");
 
-    const kav::Frame& box = hold(host, 12);
-    EXPECT_EQ(kav::test::text(box, 1, 1, 6), "  DOS ");
-    EXPECT_EQ(kav::test::text(box, 2), "C:\\>" + std::string(76, ' '));
+    const Frame& box = hold(host, 12);
+    EXPECT_EQ(test::text(box, 1, 1, 6), "  DOS ");
+    EXPECT_EQ(test::text(box, 2), "C:\\>" + std::string(76, ' '));
     EXPECT_EQ(box.cursor_x, 5);
     EXPECT_EQ(box.cursor_y, 2);
 }
@@ -150,20 +152,22 @@ TEST_F(DesktopTour, ScreensUnderTheBoxes) {
 TEST_F(DesktopTour, PassPlaysSlidesThenThisChapterAndEndsWithTheTasksChapters) {
     host.log_holds_only = true;
     const std::vector<std::string_view> args{"-m"};
-    EXPECT_EQ(play(false, [&] { kav::run_demo(args); }), 0);
+    EXPECT_EQ(play(false, [&] { run_demo(args); }), 0);
     const int n = host.hold_count();
     ASSERT_GE(n, 13 + 14 + 5 + 4 + 1);
 
     // Chapter a follows the thirteen holds of the slides.
-    EXPECT_EQ(kav::test::text(hold(host, 13), 7, 29, 48), "Kestrovanne features");
-    EXPECT_EQ(kav::test::text(hold(host, 14), 3, 32, 47), "Program Selector");
-    EXPECT_EQ(kav::test::text(hold(host, 27), 21, 18, 62), "  Return to the program selector at any time ");
+    EXPECT_EQ(test::text(hold(host, 13), 7, 29, 48), "Kestrovanne features");
+    EXPECT_EQ(test::text(hold(host, 14), 3, 32, 47), "Program Selector");
+    EXPECT_EQ(test::text(hold(host, 27), 21, 18, 62), "  Return to the program selector at any time ");
     // Chapters f and g are the nine holds before the closing screen's.
-    EXPECT_EQ(kav::test::text(hold(host, n - 9), 3, 32, 47), "Program Selector");
-    EXPECT_EQ(kav::test::text(hold(host, n - 8), 19, 14, 30), "  Kestrovanne all");
-    EXPECT_EQ(kav::test::text(hold(host, n - 4), 19, 15, 35), "  When a server is in");
-    EXPECT_EQ(kav::test::text(hold(host, n - 1), 3, 32, 47), "Program Selector");
-    EXPECT_EQ(kav::test::text(hold(host, n), 9, 15, 50), "This completes the Kestrovanne demo.");
+    EXPECT_EQ(test::text(hold(host, n - 9), 3, 32, 47), "Program Selector");
+    EXPECT_EQ(test::text(hold(host, n - 8), 19, 14, 30), "  Kestrovanne all");
+    EXPECT_EQ(test::text(hold(host, n - 4), 19, 15, 35), "  When a server is in");
+    EXPECT_EQ(test::text(hold(host, n - 1), 3, 32, 47), "Program Selector");
+    EXPECT_EQ(test::text(hold(host, n), 9, 15, 50), "This completes the Kestrovanne demo.");
 }
 
 }  // namespace
+
+}  // namespace kav

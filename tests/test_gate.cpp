@@ -23,10 +23,10 @@
 #include "gate/adapter.hpp"
 #include "gate/gate.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::adapter_none;
-using kav::adapter_vga;
 
 TEST(GateDisplayRule, ColourTerminalsOfTheDemosSizePass) {
     struct Case {
@@ -54,8 +54,8 @@ TEST(GateDisplayRule, ColourTerminalsOfTheDemosSizePass) {
         {"xterm", "truecolor", 256, 40, 12, adapter_none},
     };
     for (const Case& c : cases) {
-        const kav::DisplayFacts facts{c.term, c.colorterm, c.colours, c.cols, c.rows};
-        EXPECT_EQ(kav::adapter_code_for(facts), c.code)
+        const DisplayFacts facts{c.term, c.colorterm, c.colours, c.cols, c.rows};
+        EXPECT_EQ(adapter_code_for(facts), c.code)
             << "TERM=" << c.term << " COLORTERM=" << c.colorterm << " colours=" << c.colours.value_or(-1) << " "
             << c.cols << "x" << c.rows;
     }
@@ -67,19 +67,19 @@ TEST(GateTerminfo, SearchOrder) {
         dirs.insert(dirs.end(), system.begin(), system.end());
         return dirs;
     };
-    EXPECT_EQ(kav::terminfo_search_dirs("", "", ""), system);
-    EXPECT_EQ(kav::terminfo_search_dirs("/ti", "/home/u", ""), with_system({"/ti", "/home/u/.terminfo"}));
+    EXPECT_EQ(terminfo_search_dirs("", "", ""), system);
+    EXPECT_EQ(terminfo_search_dirs("/ti", "/home/u", ""), with_system({"/ti", "/home/u/.terminfo"}));
     // An empty member of TERMINFO_DIRS puts the system directories in its
     // place, and they are not searched again at the end.
     std::vector<std::string> dirs_with_gap = with_system({"/h/.terminfo", "/a"});
     dirs_with_gap.emplace_back("/b");
-    EXPECT_EQ(kav::terminfo_search_dirs("", "/h", "/a::/b"), dirs_with_gap);
+    EXPECT_EQ(terminfo_search_dirs("", "/h", "/a::/b"), dirs_with_gap);
     // A directory named again is searched once, where it first comes.
-    EXPECT_EQ(kav::terminfo_search_dirs("/a", "/h", "/b:/a::/b:/lib/terminfo:"),
+    EXPECT_EQ(terminfo_search_dirs("/a", "/h", "/b:/a::/b:/lib/terminfo:"),
               (std::vector<std::string>{"/a", "/h/.terminfo", "/b", "/etc/terminfo", "/lib/terminfo",
                                         "/usr/share/terminfo"}));
     // Thousands of empty members are the system directories, once.
-    EXPECT_EQ(kav::terminfo_search_dirs("", "", std::string(120000, ':')), system);
+    EXPECT_EQ(terminfo_search_dirs("", "", std::string(120000, ':')), system);
 }
 
 // A compiled terminfo entry with just a name and a numbers section in which
@@ -124,17 +124,17 @@ TEST_F(GateTerminfoFiles, FirstEntryOnTheSearchPathCounts) {
     put("system/x/xmono", minimal_entry(0432, -1));
     const std::vector<std::string> dirs = {dir("missing"), dir("home"), dir("system")};
 
-    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xcolour"), 8);
-    EXPECT_EQ(kav::terminfo_colours_in({dir("system")}, "xcolour"), 256);
-    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xhex"), 16777216);
-    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xmono"), std::nullopt);
-    EXPECT_EQ(kav::terminfo_colours_in(dirs, "xnone"), std::nullopt);
-    EXPECT_EQ(kav::terminfo_colours_in(dirs, ""), std::nullopt);
+    EXPECT_EQ(terminfo_colours_in(dirs, "xcolour"), 8);
+    EXPECT_EQ(terminfo_colours_in({dir("system")}, "xcolour"), 256);
+    EXPECT_EQ(terminfo_colours_in(dirs, "xhex"), 16777216);
+    EXPECT_EQ(terminfo_colours_in(dirs, "xmono"), std::nullopt);
+    EXPECT_EQ(terminfo_colours_in(dirs, "xnone"), std::nullopt);
+    EXPECT_EQ(terminfo_colours_in(dirs, ""), std::nullopt);
     // An entry without colours is still an entry.
-    EXPECT_TRUE(kav::terminfo_entry_found_in(dirs, "xmono"));
-    EXPECT_TRUE(kav::terminfo_entry_found_in(dirs, "xhex"));
-    EXPECT_FALSE(kav::terminfo_entry_found_in(dirs, "xnone"));
-    EXPECT_FALSE(kav::terminfo_entry_found_in(dirs, ""));
+    EXPECT_TRUE(terminfo_entry_found_in(dirs, "xmono"));
+    EXPECT_TRUE(terminfo_entry_found_in(dirs, "xhex"));
+    EXPECT_FALSE(terminfo_entry_found_in(dirs, "xnone"));
+    EXPECT_FALSE(terminfo_entry_found_in(dirs, ""));
 }
 
 // Whatever lies in the first place where the entry is looked for, if it cannot
@@ -169,7 +169,7 @@ TEST_F(GateTerminfoFiles, WhatIsNotAnEntryFallsThroughToTheNextPlace) {
         c.make(first);
         const std::vector<std::string> dirs = {dir("first"), dir("second")};
 
-        auto lookup = std::async(std::launch::async, [&] { return kav::terminfo_colours_in(dirs, "xcolour"); });
+        auto lookup = std::async(std::launch::async, [&] { return terminfo_colours_in(dirs, "xcolour"); });
         if (lookup.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
             ADD_FAILURE() << c.what << ": the lookup took more than a second";
             // Let a reader stuck on the FIFO go.
@@ -190,7 +190,7 @@ TEST(GateTerminfo, InstalledEntriesAreEntries) {
             if (!file.is_regular_file() || file.path().parent_path().parent_path() != dir) continue;
             std::ifstream in(file.path(), std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            EXPECT_TRUE(kav::is_terminfo_entry(bytes)) << file.path();
+            EXPECT_TRUE(is_terminfo_entry(bytes)) << file.path();
             ++entries;
         }
     }
@@ -200,8 +200,8 @@ TEST(GateTerminfo, InstalledEntriesAreEntries) {
 TEST_F(GateTerminfoFiles, NamesWithPathsAreNotLookedUp) {
     put("home/x/x/xcolour", minimal_entry(0432, 8));  // what "x/xcolour" would reach
     put("home/evil", minimal_entry(0432, 8));         // what "../evil" would reach from home/x
-    EXPECT_EQ(kav::terminfo_colours_in({dir("home")}, "x/xcolour"), std::nullopt);
-    EXPECT_EQ(kav::terminfo_colours_in({dir("home/x")}, "../evil"), std::nullopt);
+    EXPECT_EQ(terminfo_colours_in({dir("home")}, "x/xcolour"), std::nullopt);
+    EXPECT_EQ(terminfo_colours_in({dir("home/x")}, "../evil"), std::nullopt);
 }
 
 // What a viewer sees before answering.
@@ -219,9 +219,9 @@ constexpr std::string_view introduction_and_question =
 
 class Gate : public ::testing::Test {
 protected:
-    kav::HeadlessHost host;
+    HeadlessHost host;
 
-    void SetUp() override { kav::console_attach(host); }
+    void SetUp() override { console_attach(host); }
 };
 
 TEST(GateQuestion, AnswerIsEchoedAndGivesTheMode) {
@@ -230,14 +230,14 @@ TEST(GateQuestion, AnswerIsEchoedAndGivesTheMode) {
         int status;
     };
     const Case cases[] = {
-        {"y", kav::gate_rolling}, {"Y", kav::gate_rolling}, {"n", kav::gate_manual}, {"N", kav::gate_manual},
-        {" ", kav::gate_manual},  {"\r", kav::gate_manual}, {"q", kav::gate_manual},
+        {"y", gate_rolling}, {"Y", gate_rolling}, {"n", gate_manual}, {"N", gate_manual},
+        {" ", gate_manual},  {"\r", gate_manual}, {"q", gate_manual},
     };
     for (const Case& c : cases) {
-        kav::HeadlessHost h;
-        kav::console_attach(h);
+        HeadlessHost h;
+        console_attach(h);
         h.type(std::string(c.key) + "y");
-        EXPECT_EQ(kav::run_gate(adapter_vga), c.status) << c.key;
+        EXPECT_EQ(run_gate(adapter_vga), c.status) << c.key;
         EXPECT_EQ(h.teletype_output(), std::string(introduction_and_question) + c.key) << c.key;
         EXPECT_EQ(h.read_key(), 'y') << "one key answers: " << c.key;
         EXPECT_FALSE(h.screen_taken());
@@ -245,11 +245,11 @@ TEST(GateQuestion, AnswerIsEchoedAndGivesTheMode) {
 }
 
 TEST(GateQuestion, EveryEgaAndVgaCodePasses) {
-    for (int code : {kav::adapter_ega, kav::adapter_ega_64k, kav::adapter_ega_mono, kav::adapter_vga}) {
-        kav::HeadlessHost h;
-        kav::console_attach(h);
+    for (int code : {adapter_ega, adapter_ega_64k, adapter_ega_mono, adapter_vga}) {
+        HeadlessHost h;
+        console_attach(h);
         h.type("y");
-        EXPECT_EQ(kav::run_gate(code), kav::gate_rolling) << code;
+        EXPECT_EQ(run_gate(code), gate_rolling) << code;
         EXPECT_EQ(h.teletype_output(), std::string(introduction_and_question) + "y") << code;
     }
 }
@@ -257,26 +257,28 @@ TEST(GateQuestion, EveryEgaAndVgaCodePasses) {
 TEST_F(Gate, ExtendedKeyGivesManualAndLeavesItsSecondCode) {
     host.key_at(0, 0);
     host.key_at(0, 72);  // cursor up
-    EXPECT_EQ(kav::run_gate(adapter_vga), kav::gate_manual);
+    EXPECT_EQ(run_gate(adapter_vga), gate_manual);
     EXPECT_EQ(host.teletype_output(), introduction_and_question);
     ASSERT_TRUE(host.key_available());
     EXPECT_EQ(host.read_key(), 72);
 }
 
 TEST_F(Gate, NoKeyboardRunsTheDemoThatNeedsNone) {
-    EXPECT_EQ(kav::run_gate(adapter_vga), kav::gate_rolling);
+    EXPECT_EQ(run_gate(adapter_vga), gate_rolling);
     EXPECT_EQ(host.teletype_output(), introduction_and_question);
 }
 
 TEST(GateQuestion, OtherAdaptersBeepAndAskNothing) {
     for (int code : {adapter_none, 1, 2, 6, 7, 8, 10, 255, -1}) {
-        kav::HeadlessHost h;
-        kav::console_attach(h);
+        HeadlessHost h;
+        console_attach(h);
         h.type("y");
-        EXPECT_EQ(kav::run_gate(code), kav::gate_no_display) << code;
+        EXPECT_EQ(run_gate(code), gate_no_display) << code;
         EXPECT_EQ(h.teletype_output(), "\aYou need either an EGA or VGA color display to run this demo!") << code;
         EXPECT_TRUE(h.key_available()) << "no key read for " << code;
     }
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -16,6 +16,8 @@
 #include "gate/adapter.hpp"
 #include "gate/refusal.hpp"
 
+namespace kav {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -66,11 +68,11 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
           "this window is 80 × 24" + size_needed}},
     };
     for (const Case& c : cases) {
-        const kav::DisplayFacts facts{c.term, c.colorterm, c.colours, c.cols, c.rows};
-        const Lines lines = kav::refusal_reasons(facts, c.has_entry, c.suggestion);
+        const DisplayFacts facts{c.term, c.colorterm, c.colours, c.cols, c.rows};
+        const Lines lines = refusal_reasons(facts, c.has_entry, c.suggestion);
         EXPECT_EQ(lines, c.lines) << "TERM=" << c.term << " " << c.cols << "x" << c.rows;
         // A reason exactly when the check fails.
-        EXPECT_EQ(lines.empty(), kav::adapter_passes(kav::adapter_code_for(facts))) << "TERM=" << c.term;
+        EXPECT_EQ(lines.empty(), adapter_passes(adapter_code_for(facts))) << "TERM=" << c.term;
     }
 }
 
@@ -85,13 +87,13 @@ TEST(GateRefusal, SuggestsTheFamilysOwnColourEntryFirst) {
     const auto without = [&](std::string_view gone) {
         return [&, gone](std::string_view name) { return name == gone ? std::nullopt : colours_of(name); };
     };
-    EXPECT_EQ(kav::suggested_term("xterm-kitty", colours_of), "xterm-256color");
-    EXPECT_EQ(kav::suggested_term("screen.xterm-256color", colours_of), "xterm-256color");
-    EXPECT_EQ(kav::suggested_term("screen-bce", colours_of), "screen-256color");
-    EXPECT_EQ(kav::suggested_term("xterm-kitty", without("xterm-256color")), "xterm");
+    EXPECT_EQ(suggested_term("xterm-kitty", colours_of), "xterm-256color");
+    EXPECT_EQ(suggested_term("screen.xterm-256color", colours_of), "xterm-256color");
+    EXPECT_EQ(suggested_term("screen-bce", colours_of), "screen-256color");
+    EXPECT_EQ(suggested_term("xterm-kitty", without("xterm-256color")), "xterm");
     // Never the name that failed, never an entry without enough colours.
-    EXPECT_EQ(kav::suggested_term("xterm-256color", colours_of), "xterm");
-    EXPECT_EQ(kav::suggested_term("vt100", [](std::string_view name) -> std::optional<int> {
+    EXPECT_EQ(suggested_term("xterm-256color", colours_of), "xterm");
+    EXPECT_EQ(suggested_term("vt100", [](std::string_view name) -> std::optional<int> {
                   return name == "vt100-256color" ? std::optional<int>(2) : std::nullopt;
               }),
               "");
@@ -106,9 +108,9 @@ TEST(GateRefusal, ReasonsGoOnlyToAnOpenDescriptor) {
     ::close(closed[0]);
     ::close(closed[1]);
     for (const std::string& bad : Lines{"", "x", "3x", " 3", "-1", "99999999999", std::to_string(closed[1])})
-        EXPECT_FALSE(kav::hand_over_reasons(bad, reasons)) << "'" << bad << "'";
+        EXPECT_FALSE(hand_over_reasons(bad, reasons)) << "'" << bad << "'";
 
-    ASSERT_TRUE(kav::hand_over_reasons(std::to_string(p[1]), reasons));
+    ASSERT_TRUE(hand_over_reasons(std::to_string(p[1]), reasons));
     ::close(p[1]);
     std::string got(64, '\0');
     const ssize_t n = ::read(p[0], got.data(), got.size());
@@ -119,3 +121,5 @@ TEST(GateRefusal, ReasonsGoOnlyToAnOpenDescriptor) {
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -10,10 +10,10 @@
 
 #include "console/key_decoder.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::KeyDecoder;
-using kav::Millis;
 using Codes = std::vector<int>;
 
 struct Row {
@@ -238,3 +238,5 @@ TEST(KeyDecoder, QueueIsBoundedByWholeKeys) {
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -9,6 +9,8 @@
 #include "kit/narration.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::HeadlessTest;
@@ -17,11 +19,11 @@ class Kit : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        kav::console_take_screen();
+        console_take_screen();
         console_set_bg(7);
         console_clear();
     }
-    void expect_window(kav::Rect w) {
+    void expect_window(Rect w) {
         EXPECT_EQ(screen().active_window(), w);
         EXPECT_EQ(screen().cursor_x(), w.l);
         EXPECT_EQ(screen().cursor_y(), w.t);
@@ -50,12 +52,12 @@ TEST_F(Kit, DialogFrameWithShadow) {
     EXPECT_EQ(text(10, 5, 25), "├───────────────────┤");
     EXPECT_EQ(text(11, 5, 25), "│                   │");
     EXPECT_EQ(text(12, 5, 25), "└───────────────────┘");
-    EXPECT_EQ(attrs(12, 5, 25), kav::test::attr_run(0x30, 21));
+    EXPECT_EQ(attrs(12, 5, 25), test::attr_run(0x30, 21));
     // Shadow: two columns to the right from the second row, and the row below from the third column.
     EXPECT_EQ(attrs(3, 26, 27), "7777");
     for (int y = 4; y <= 13; ++y) EXPECT_EQ(attrs(y, 26, 27), "0707") << y;
     EXPECT_EQ(attrs(13, 5, 6), "7777");
-    EXPECT_EQ(attrs(13, 7, 27), kav::test::attr_run(0x07, 21));
+    EXPECT_EQ(attrs(13, 7, 27), test::attr_run(0x07, 21));
     EXPECT_EQ(attrs(13, 28, 28), "77");
     expect_window({6, 4, 24, 11});
     EXPECT_EQ(screen().attr(), 0x30);
@@ -63,7 +65,7 @@ TEST_F(Kit, DialogFrameWithShadow) {
 
 TEST_F(Kit, FlatDialogFrameLeavesSurroundingsAlone) {
     draw_dialog_frame_flat(5, 3, 25, 12, 3, 0, "");
-    EXPECT_EQ(attrs(13, 5, 27), kav::test::attr_run(0x77, 23));
+    EXPECT_EQ(attrs(13, 5, 27), test::attr_run(0x77, 23));
     EXPECT_EQ(attrs(4, 26, 27), "7777");
     expect_window({6, 4, 24, 11});
 }
@@ -79,7 +81,7 @@ TEST_F(Kit, CaptionFrame) {
     }
     EXPECT_EQ(text(24, 17, 17), "└");
     EXPECT_EQ(text(24, 63, 63), "┘");
-    EXPECT_EQ(attrs(24, 17, 63), kav::test::attr_run(0x1F, 47));
+    EXPECT_EQ(attrs(24, 17, 63), test::attr_run(0x1F, 47));
     EXPECT_EQ(attrs(24, 64, 65), "7777");  // no shadow
     expect_window({18, 19, 62, 23});
 }
@@ -95,8 +97,8 @@ TEST_F(Kit, PaneFrameEndsOneRowAboveItsFill) {
     EXPECT_EQ(text(23, 41, 41), "└");
     EXPECT_EQ(text(23, 80, 80), "┘");
     EXPECT_EQ(text(24, 41, 80), std::string(40, ' '));
-    EXPECT_EQ(attrs(24, 41, 80), kav::test::attr_run(0x03, 40));
-    EXPECT_EQ(attrs(25, 41, 80), kav::test::attr_run(0x77, 40));
+    EXPECT_EQ(attrs(24, 41, 80), test::attr_run(0x03, 40));
+    EXPECT_EQ(attrs(25, 41, 80), test::attr_run(0x77, 40));
     expect_window({42, 10, 79, 23});
 }
 
@@ -109,7 +111,7 @@ TEST_F(Kit, ListBoxScrollBar) {
     EXPECT_EQ(text(9, 30, 30), "▒");
     EXPECT_EQ(text(10, 10, 10) + text(10, 30, 30), "│↓");
     EXPECT_EQ(text(11, 10, 10) + text(11, 30, 30), "└┘");
-    EXPECT_EQ(attrs(11, 10, 30), kav::test::attr_run(0x17, 21));
+    EXPECT_EQ(attrs(11, 10, 30), test::attr_run(0x17, 21));
     EXPECT_EQ(text(7, 31, 31), " ");
     EXPECT_EQ(attrs(7, 31, 31), "77");
     expect_window({11, 6, 29, 10});
@@ -142,8 +144,8 @@ TEST_F(Kit, FullInteriorRowLeavesRightBorderAlone) {
 TEST_F(Kit, StatusLineAndClearingAreas) {
     show_status_line("Hello");
     EXPECT_EQ(text(25, 1, 6), "Hello ");
-    EXPECT_EQ(attrs(25, 1, 5), kav::test::attr_run(0x70, 5));
-    EXPECT_EQ(screen().active_window(), (kav::Rect{1, 25, 80, 25}));
+    EXPECT_EQ(attrs(25, 1, 5), test::attr_run(0x70, 5));
+    EXPECT_EQ(screen().active_window(), (Rect{1, 25, 80, 25}));
     EXPECT_EQ(screen().cursor_x(), 6);
 
     console_set_fg(14);
@@ -156,8 +158,8 @@ TEST_F(Kit, StatusLineAndClearingAreas) {
     console_set_fg(15);
     console_clear();
     clear_caption_area();
-    EXPECT_EQ(attrs(17, 13, 69), "1f" + kav::test::attr_run(0x7F, 55) + "1f");
-    EXPECT_EQ(attrs(23, 14, 68), kav::test::attr_run(0x7F, 55));
+    EXPECT_EQ(attrs(17, 13, 69), "1f" + test::attr_run(0x7F, 55) + "1f");
+    EXPECT_EQ(attrs(23, 14, 68), test::attr_run(0x7F, 55));
     EXPECT_EQ(attrs(24, 14, 14), "1f");
     expect_window({14, 17, 68, 23});
 }
@@ -176,7 +178,7 @@ TEST_F(Kit, NarrationBoxWithShadow) {
     EXPECT_EQ(text(20, 15, 21), " Third ");
     EXPECT_EQ(attrs(18, 15, 15), "1f");
     EXPECT_EQ(attrs(18, 67, 68), "0707");
-    EXPECT_EQ(attrs(23, 16, 68), kav::test::attr_run(0x07, 53));
+    EXPECT_EQ(attrs(23, 16, 68), test::attr_run(0x07, 53));
     EXPECT_EQ(screen().cursor_x(), 21);
     EXPECT_EQ(screen().cursor_y(), 20);
 
@@ -200,7 +202,7 @@ TEST_F(Kit, HandListHasScrollBarInsteadOfRightBorder) {
         EXPECT_EQ(text(11 + row, 70, 70), " ");
     }
     EXPECT_EQ(text(18, 7, 8) + text(18, 70, 71), "└──┘");
-    EXPECT_EQ(attrs(14, 7, 71), kav::test::attr_run(0x1F, 65));
+    EXPECT_EQ(attrs(14, 7, 71), test::attr_run(0x1F, 65));
     EXPECT_EQ(attrs(14, 72, 73), "7777");  // the spare columns are not painted
     EXPECT_EQ(screen().cursor_x(), 72);
     EXPECT_EQ(screen().cursor_y(), 18);
@@ -210,7 +212,7 @@ TEST_F(Kit, HandListInLightGrey) {
     constexpr std::string_view entries[] = {" ADMIN"};
     draw_hand_list({{9, 8, 33, 17}, 21, 3, entries, 7});
     EXPECT_EQ(text(9, 9, 31), "│ ADMIN               ↑");
-    for (int y = 8; y <= 12; ++y) EXPECT_EQ(attrs(y, 9, 31), kav::test::attr_run(0x17, 23)) << y;
+    for (int y = 8; y <= 12; ++y) EXPECT_EQ(attrs(y, 9, 31), test::attr_run(0x17, 23)) << y;
     EXPECT_EQ(screen().attr(), 0x17);
 }
 
@@ -219,7 +221,7 @@ TEST_F(Kit, HighlightWritesOverTextAndParks) {
     console_print("      < Zoom >");
     draw_highlight({{7, 20, 20, 20}, 7, 9, "< Zoom >", true});
     EXPECT_EQ(text(20, 7, 14), "< Zoom >");
-    EXPECT_EQ(attrs(20, 6, 15), "77" + kav::test::attr_run(0x17, 8) + "77");
+    EXPECT_EQ(attrs(20, 6, 15), "77" + test::attr_run(0x17, 8) + "77");
     EXPECT_EQ(screen().cursor_x(), 14);
     draw_highlight({{7, 20, 20, 20}, 0, 3, "< Zoom >"});
     EXPECT_EQ(screen().cursor_x(), 15);
@@ -228,7 +230,7 @@ TEST_F(Kit, HighlightWritesOverTextAndParks) {
 TEST_F(Kit, HighlightDrawsItsHotKeyLetterInItsOwnColour) {
     draw_highlight({{4, 3, 30, 3}, 1, 7, " Load profile ", true, 6, 4});
     EXPECT_EQ(text(3, 4, 17), " Load profile ");
-    EXPECT_EQ(attrs(3, 4, 17), kav::test::attr_run(0x71, 6) + "74" + kav::test::attr_run(0x71, 7));
+    EXPECT_EQ(attrs(3, 4, 17), test::attr_run(0x71, 6) + "74" + test::attr_run(0x71, 7));
     EXPECT_EQ(screen().attr(), 0x71);
     EXPECT_EQ(screen().cursor_x(), 17);
     draw_highlight({{4, 3, 30, 3}, 0, 3, "ab", false, 1, 4});
@@ -237,3 +239,5 @@ TEST_F(Kit, HighlightDrawsItsHotKeyLetterInItsOwnColour) {
 }
 
 }  // namespace
+
+}  // namespace kav

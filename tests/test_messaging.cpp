@@ -9,6 +9,8 @@
 #include "scenes/status/messaging.hpp"
 #include "support/admin_screen.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::AdminScreenTest;
@@ -40,7 +42,7 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(host.hold_seconds_total(), 3 + 6 + 5 + 3 + 4 + 3);
     EXPECT_EQ(host.sleep_total() - setup_pauses, 1000 + 30 * 200);
 
-    const kav::Frame& dialog = hold(host, 1);
+    const Frame& dialog = hold(host, 1);
     EXPECT_EQ(text(dialog, 5, 6, 74), "┌───────────────────────── Send a Message ──────────────────────────┐");
     EXPECT_EQ(text(dialog, 7, 7, 73), "    To:  ( ) Name [··········································]     ");
     EXPECT_EQ(text(dialog, 11, 9, 67), "Send:  (*) Message text (type your message and press ENTER)");
@@ -61,28 +63,28 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(backgrounds(dialog, 25, 8, 76), std::string(69, '0'));
     EXPECT_EQ(region(dialog.cells, {77, 25, 80, 25}), before_region({77, 25, 80, 25}));
 
-    const kav::Frame& first = hold(host, 2);
+    const Frame& first = hold(host, 2);
     EXPECT_EQ(text(first, 19, 14, 66), " allowing a message or text file to be transmitted   ");
     EXPECT_EQ(text(first, 21, 14, 40), " all users on the network. ");
     // The second box replaces the first one's texts; its last row is blank.
-    const kav::Frame& second = hold(host, 3);
+    const Frame& second = hold(host, 3);
     EXPECT_EQ(text(second, 18, 14, 66), " Users can specify whether messages popup on the     ");
     EXPECT_EQ(text(second, 21, 14, 66), std::string(53, ' '));
     // The boxes cover the lists and the buttons up to column 69.
     EXPECT_EQ(text(second, 23, 70, 72), "el>");
 
     // The lists and buttons come back; the message stands in its field.
-    const kav::Frame& typed = hold(host, 4);
+    const Frame& typed = hold(host, 4);
     EXPECT_EQ(region(typed.cells, {1, 14, 80, 25}), region(dialog.cells, {1, 14, 80, 25}));
     EXPECT_EQ(text(typed, 12, 19, 68), "[The Laserjet is back on-line.···················]");
     EXPECT_EQ(attrs(typed, 12, 20, 48), attr_run(0x30, 29));
     int keystrokes = 0;
-    for (const kav::Frame& f : host.frames())
-        if (f.hold_index == 3 && f.reason.kind == kav::PresentKind::sleep && f.reason.value == 200) ++keystrokes;
+    for (const Frame& f : host.frames())
+        if (f.hold_index == 3 && f.reason.kind == PresentKind::sleep && f.reason.value == 200) ++keystrokes;
     EXPECT_EQ(keystrokes, 30);
 
     // The pop-up stands over the administrator's screen, not over the dialog.
-    const kav::Frame& popup = hold(host, 5);
+    const Frame& popup = hold(host, 5);
     std::string content = "  Message from MARKETING1 to KORV on Nov. 07, 1988, 14:05:36";
     content.resize(69, ' ');
     EXPECT_EQ(text(popup, 5, 5, 75), "╔═════════════════════════════════════════════════════════════════════╗");
@@ -100,12 +102,12 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     EXPECT_EQ(host.bell_count(), 1);
     const auto& frames = host.frames();
     const auto bell = std::find_if(frames.begin(), frames.end(),
-                                   [](const kav::Frame& f) { return f.reason.kind == kav::PresentKind::bell; });
+                                   [](const Frame& f) { return f.reason.kind == PresentKind::bell; });
     ASSERT_NE(bell, frames.end());
     EXPECT_EQ(region(bell->cells, whole_screen), region(popup.cells, whole_screen));
     EXPECT_EQ(&*std::next(bell), &popup);
 
-    const kav::Frame& gone = hold(host, 6);
+    const Frame& gone = hold(host, 6);
     EXPECT_EQ(region(gone.cells, whole_screen), before_region(whole_screen));
     expect_left_as_found();
 }
@@ -116,7 +118,7 @@ TEST_F(Messaging, LoadConfigurationAndItsNarrationVanishTogether) {
     EXPECT_EQ(host.hold_seconds_total(), 2 + 7);
     EXPECT_EQ(host.sleep_total(), setup_pauses);
 
-    const kav::Frame& dialog = hold(host, 1);
+    const Frame& dialog = hold(host, 1);
     EXPECT_EQ(text(dialog, 6, 6, 58), "┌─────────────── Load Configuration ────────────────┐");
     EXPECT_EQ(text(dialog, 8, 12, 41), "Filename [*.PRO··············]");
     EXPECT_EQ(text(dialog, 10, 12, 51), "Files in C:\\VORLY\\SERVER\\QORVEL\\PROFILES");
@@ -128,7 +130,7 @@ TEST_F(Messaging, LoadConfigurationAndItsNarrationVanishTogether) {
     EXPECT_EQ(text(dialog, 20, 37, 54), "<  OK  >  <Cancel>");
     EXPECT_EQ(region(dialog.cells, {1, 25, 7, 25}), before_region({1, 25, 7, 25}));
 
-    const kav::Frame& caption = hold(host, 2);
+    const Frame& caption = hold(host, 2);
     EXPECT_EQ(text(caption, 18, 14, 66), " The config menu provides the ability to load and    ");
     EXPECT_EQ(text(caption, 20, 14, 50), " the sharing and using of resources. ");
     EXPECT_EQ(text(caption, 20, 68, 69), "  ");
@@ -138,3 +140,5 @@ TEST_F(Messaging, LoadConfigurationAndItsNarrationVanishTogether) {
 }
 
 }  // namespace
+
+}  // namespace kav

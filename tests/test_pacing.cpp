@@ -8,6 +8,8 @@
 #include "driver/demo.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::HeadlessTest;
@@ -15,21 +17,21 @@ using kav::test::HeadlessTest;
 TEST(CommandLine, Table) {
     struct Case {
         std::vector<std::string_view> args;
-        kav::CommandLine expected;
+        CommandLine expected;
     };
     const Case cases[] = {
-        {{}, kav::CommandLine::rolling},
-        {{"-m"}, kav::CommandLine::manual},
-        {{"-m", "extra", "-x"}, kav::CommandLine::manual},
-        {{"-M"}, kav::CommandLine::usage},
-        {{"m"}, kav::CommandLine::usage},
-        {{"-m "}, kav::CommandLine::usage},
-        {{"--m"}, kav::CommandLine::usage},
-        {{""}, kav::CommandLine::usage},
-        {{"-x", "-m"}, kav::CommandLine::usage},
+        {{}, CommandLine::rolling},
+        {{"-m"}, CommandLine::manual},
+        {{"-m", "extra", "-x"}, CommandLine::manual},
+        {{"-M"}, CommandLine::usage},
+        {{"m"}, CommandLine::usage},
+        {{"-m "}, CommandLine::usage},
+        {{"--m"}, CommandLine::usage},
+        {{""}, CommandLine::usage},
+        {{"-x", "-m"}, CommandLine::usage},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(kav::parse_command_line(c.args), c.expected) << (c.args.empty() ? "(none)" : c.args[0]);
+        EXPECT_EQ(parse_command_line(c.args), c.expected) << (c.args.empty() ? "(none)" : c.args[0]);
     }
 }
 
@@ -44,7 +46,7 @@ protected:
         }
     }
     void expect_quit_screen() {
-        EXPECT_EQ(attrs(1, 1, 80), kav::test::attr_run(0x0F, 80));
+        EXPECT_EQ(attrs(1, 1, 80), test::attr_run(0x0F, 80));
         EXPECT_EQ(text(13), std::string(80, ' '));
         EXPECT_EQ(screen().cursor_x(), 1);
         EXPECT_EQ(screen().cursor_y(), 3);
@@ -55,8 +57,8 @@ TEST_F(Pacing, UsageTextGoesToTheHostCursorWithoutTakingTheScreen) {
     const std::vector<std::string_view> args{"-M"};
     int status = -1;
     try {
-        kav::run_demo(args);
-    } catch (const kav::HeadlessExit& e) {
+        run_demo(args);
+    } catch (const HeadlessExit& e) {
         status = e.status;
     }
     EXPECT_EQ(status, 1);
@@ -126,8 +128,8 @@ TEST_F(Pacing, QuitWhileSuspendedLeavesItsMessageInTheSceneColours) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(host.stdout_output(), "Program terminated prematurely by user!\n");
     // Cleared once, in the scene's colours, with no colour reset and no second clear.
-    EXPECT_EQ(attrs(1, 1, 80), kav::test::attr_run(0x1E, 80));
-    EXPECT_EQ(attrs(25, 1, 80), kav::test::attr_run(0x1E, 80));
+    EXPECT_EQ(attrs(1, 1, 80), test::attr_run(0x1E, 80));
+    EXPECT_EQ(attrs(25, 1, 80), test::attr_run(0x1E, 80));
     EXPECT_EQ(screen().cursor_x(), 1);
     EXPECT_EQ(screen().cursor_y(), 1);
 }
@@ -154,18 +156,18 @@ TEST_F(Pacing, ManualQuitWritesItsMessageThenClearsWhiteOnBlack) {
     // The message was written over a screen cleared in the scene's colours.
     const auto& frames = host.frames();
     ASSERT_GE(frames.size(), 2u);
-    const kav::Frame& message = frames[frames.size() - 2];
-    EXPECT_EQ(message.reason.kind, kav::PresentKind::message);
-    EXPECT_EQ(kav::test::attrs(message, 1, 1, 2), "0707");
+    const Frame& message = frames[frames.size() - 2];
+    EXPECT_EQ(message.reason.kind, PresentKind::message);
+    EXPECT_EQ(test::attrs(message, 1, 1, 2), "0707");
 }
 
 TEST_F(Pacing, ExtendedKeysAreJudgedCodeByCode) {
     struct Case {
         bool rolling;
         std::vector<int> keys;  // waiting when the hold starts
-        kav::Millis enter_at;   // 0: no Enter
+        Millis enter_at;   // 0: no Enter
         std::optional<int> status;
-        kav::Millis end;
+        Millis end;
     };
     const Case cases[] = {
         {true, {0, 113}, 0, 1, 10},  // second code q: quits in the second cycle
@@ -176,22 +178,22 @@ TEST_F(Pacing, ExtendedKeysAreJudgedCodeByCode) {
         {false, {0, 72}, 0, 1, 0},             // an arrow means nothing; then the keys end
     };
     for (const Case& c : cases) {
-        kav::HeadlessHost h;
-        kav::console_attach(h);
+        HeadlessHost h;
+        console_attach(h);
         for (int k : c.keys) h.key_at(0, k);
         if (c.enter_at > 0) h.key_at(c.enter_at, 13);
         rolling_mode = c.rolling ? 1 : 0;
-        kav::console_take_screen();
+        console_take_screen();
         std::optional<int> status;
         try {
             hold_screen(1);
-        } catch (const kav::HeadlessExit& e) {
+        } catch (const HeadlessExit& e) {
             status = e.status;
         }
         EXPECT_EQ(status, c.status) << c.keys[1];
         EXPECT_EQ(h.time(), c.end) << c.keys[1];
     }
-    kav::console_attach(host);
+    console_attach(host);
 }
 
 TEST_F(Pacing, EndedKeySourceRollsOnAndEndsManualAsQuit) {
@@ -221,9 +223,11 @@ TEST_F(Pacing, EachHoldNamesTheRoutineThatHolds) {
     ASSERT_EQ(play(false, [] { show_closing_screen(); }), std::nullopt);
     const auto holds = host.holds();
     ASSERT_EQ(holds.size(), 1u);
-    EXPECT_EQ(kav::routine_name(holds[0]->reason.site), "draw_closing_text");
-    EXPECT_EQ(kav::routine_name("void kav::ns::show_x(int)"), "show_x");
-    EXPECT_EQ(kav::routine_name(""), "");
+    EXPECT_EQ(routine_name(holds[0]->reason.site), "draw_closing_text");
+    EXPECT_EQ(routine_name("void ns::show_x(int)"), "show_x");
+    EXPECT_EQ(routine_name(""), "");
 }
 
 }  // namespace
+
+}  // namespace kav

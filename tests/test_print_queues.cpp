@@ -8,6 +8,8 @@
 #include "scenes/browse/print_queues.hpp"
 #include "support/admin_screen.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::AdminScreenTest;
@@ -31,7 +33,7 @@ TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
     EXPECT_EQ(host.hold_seconds_total(), 2 + 7 + 3 + 7);
     EXPECT_EQ(host.sleep_total(), setup_pauses);
 
-    const kav::Frame& servers = hold(host, 1);
+    const Frame& servers = hold(host, 1);
     EXPECT_EQ(text(servers, 6, 6, 58), "┌──────────── Show Print Queues For... ─────────────┐");
     EXPECT_EQ(text(servers, 8, 13, 41), "Servername [\\\\MARKETING1····]");
     EXPECT_EQ(text(servers, 10, 13, 52), "Visible Servers       Redirected devices");
@@ -46,13 +48,13 @@ TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
     EXPECT_EQ(text(servers, 19, 7, 57), "   < Zoom >                             < Done >   ");
     EXPECT_EQ(attrs(servers, 19, 7, 57), attr_run(0x30, 51));  // nothing highlighted
 
-    const kav::Frame& management = hold(host, 2);
+    const Frame& management = hold(host, 2);
     EXPECT_EQ(text(management, 17, 13, 67).substr(0, 3), "┌");
     EXPECT_EQ(text(management, 19, 14, 63), " View menu.  Each server's Print Queues and Print ");
     EXPECT_EQ(backgrounds(management, 23, 15, 69), std::string(55, '0'));
 
     // The queues dialog has no shadow: the first one's shows on row 21.
-    const kav::Frame& queues = hold(host, 3);
+    const Frame& queues = hold(host, 3);
     EXPECT_EQ(text(queues, 6, 2, 78),
               "┌────────────────────── Print Queues for \\\\MARKETING1 ──────────────────────┐");
     EXPECT_EQ(text(queues, 7, 7, 59), "Name                      Job #    Size        Status");
@@ -70,7 +72,7 @@ TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
     // The first narration box is gone with no trace in the dialog behind.
     EXPECT_EQ(region(queues.cells, {1, 22, 80, 24}), before_region({1, 22, 80, 24}));
 
-    const kav::Frame& control = hold(host, 4);
+    const Frame& control = hold(host, 4);
     EXPECT_EQ(text(control, 18, 14, 63), " Administrators have full control over the status ");
     EXPECT_EQ(text(control, 21, 13, 13) + text(control, 21, 14, 66), "│" + std::string(53, ' '));
 
@@ -80,3 +82,5 @@ TEST_F(PrintQueues, BothDialogsCloseTogetherAndRowTwentyFiveStays) {
 }
 
 }  // namespace
+
+}  // namespace kav

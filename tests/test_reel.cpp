@@ -19,29 +19,29 @@
 #include "driver/demo.hpp"
 #include "tools/reel/reel.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::ColourMode;
-using kav::Millis;
-using kav::reel::CastEvent;
+using reel::CastEvent;
 
 struct Pass {
-    std::vector<kav::Frame> holds;
+    std::vector<Frame> holds;
     Millis nominal_length = 0;  // hold seconds and pauses, as the virtual clock counts them
 };
 
 Pass manual_pass() {
-    kav::HeadlessHost host;
+    HeadlessHost host;
     host.space_when_idle = true;
     host.log_holds_only = true;
-    kav::console_attach(host);
+    console_attach(host);
     const std::vector<std::string_view> args{"-m"};
     try {
-        kav::run_demo(args);
-    } catch (const kav::HeadlessExit&) {
+        run_demo(args);
+    } catch (const HeadlessExit&) {
     }
     Pass pass;
-    for (const kav::Frame* f : host.holds()) pass.holds.push_back(*f);
+    for (const Frame* f : host.holds()) pass.holds.push_back(*f);
     pass.nominal_length = host.hold_seconds_total() * 1000 + host.sleep_total();
     return pass;
 }
@@ -73,13 +73,13 @@ constexpr std::array<ColourMode, 3> all_modes = {ColourMode::truecolor, ColourMo
 
 TEST(ReelRecording, HeaderNamesTheScreenAndATerminalThatTakesTheMode) {
     for (ColourMode mode : all_modes) {
-        const std::string header = lines_of(kav::reel::cast_text({{0, 'o', "x"}}, mode, 1234)).at(0);
+        const std::string header = lines_of(reel::cast_text({{0, 'o', "x"}}, mode, 1234)).at(0);
         EXPECT_TRUE(header.starts_with(R"({"version": 2, "width": 80, "height": 25, "timestamp": 1234, )"
                                       R"("title": "kavtor: the demo, one rolling pass", "env": {)"))
             << header;
         // The terminal the header names is one the terminal host would send these bytes to.
-        const kav::EnvFacts env{env_value(header, "TERM"), env_value(header, "COLORTERM"), "", "", "C.UTF-8"};
-        EXPECT_EQ(kav::decide_caps(env, {}).colours, mode)
+        const EnvFacts env{env_value(header, "TERM"), env_value(header, "COLORTERM"), "", "", "C.UTF-8"};
+        EXPECT_EQ(decide_caps(env, {}).colours, mode)
             << header;
         // The player's default and first 16 colours are the VGA's, in ANSI order (red second, blue fifth).
         EXPECT_NE(
@@ -94,7 +94,7 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
     ASSERT_GT(pass.holds.size(), 10u);
     for (ColourMode mode : all_modes) {
         SCOPED_TRACE(static_cast<int>(mode));
-        const std::vector<CastEvent> events = kav::reel::record_rolling_pass(mode);
+        const std::vector<CastEvent> events = reel::record_rolling_pass(mode);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.front().time, 0);
         EXPECT_TRUE(events.front().data.starts_with("\x1b[0m\x1b[H\x1b[2J\x1b[?25h"));
@@ -108,18 +108,18 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
             if (e.code == 'm') markers.push_back(&e);
         ASSERT_EQ(markers.size(), pass.holds.size());
         std::vector<std::string> routines;
-        for (const kav::Frame& hold : pass.holds) routines.emplace_back(kav::routine_name(hold.reason.site));
-        const std::vector<std::string> labels = kav::reel::hold_labels(routines);
+        for (const Frame& hold : pass.holds) routines.emplace_back(routine_name(hold.reason.site));
+        const std::vector<std::string> labels = reel::hold_labels(routines);
         Millis held = 0;
         for (std::size_t k = 0; k < markers.size(); ++k) {
-            const kav::Frame& hold = pass.holds[k];
+            const Frame& hold = pass.holds[k];
             EXPECT_EQ(markers[k]->data, labels[k]) << "hold " << k + 1;
             EXPECT_EQ(markers[k]->time, hold.time + held) << "hold " << k + 1;
             held += Millis{hold.reason.value} * 1000;
         }
         for (std::size_t i = 1; i < events.size(); ++i) EXPECT_LE(events[i - 1].time, events[i].time);
 
-        const std::vector<std::string> lines = lines_of(kav::reel::cast_text(events, mode, 0));
+        const std::vector<std::string> lines = lines_of(reel::cast_text(events, mode, 0));
         ASSERT_EQ(lines.size(), events.size() + 1);
         // The last event gives the terminal its own colours back and shows the cursor.
         EXPECT_TRUE(lines.back().starts_with(std::string("[").append(seconds_text(pass.nominal_length)).append(", \"o\", \"")))
@@ -132,21 +132,21 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
                   std::string::npos)
             << lines.front();
     }
-    EXPECT_EQ(kav::routine_name(pass.holds.back().reason.site), "draw_closing_text");
+    EXPECT_EQ(routine_name(pass.holds.back().reason.site), "draw_closing_text");
 }
 
-kav::Frame frame_of(kav::PresentKind kind, Millis time, char glyph, std::string_view site = {}) {
-    kav::Frame f{{kind, 3, site}, time};
+Frame frame_of(PresentKind kind, Millis time, char glyph, std::string_view site = {}) {
+    Frame f{{kind, 3, site}, time};
     f.cells.fill({static_cast<std::uint8_t>(glyph), 0x1f});
     return f;
 }
 
 TEST(ReelRecording, RecorderSendsWhatChangedRingsBellsAndMarksHolds) {
-    kav::reel::CastRecorder rec(ColourMode::ansi16);
-    rec.add(frame_of(kav::PresentKind::sleep, 0, 'a'));
-    rec.add(frame_of(kav::PresentKind::sleep, 10, 'a'));  // unchanged: nothing sent
-    rec.add(frame_of(kav::PresentKind::bell, 20, 'a'));   // unchanged, but it rings
-    rec.add(frame_of(kav::PresentKind::hold, 30, 'b', "void kav::show_thing(int)"));
+    reel::CastRecorder rec(ColourMode::ansi16);
+    rec.add(frame_of(PresentKind::sleep, 0, 'a'));
+    rec.add(frame_of(PresentKind::sleep, 10, 'a'));  // unchanged: nothing sent
+    rec.add(frame_of(PresentKind::bell, 20, 'a'));   // unchanged, but it rings
+    rec.add(frame_of(PresentKind::hold, 30, 'b', "void show_thing(int)"));
     rec.end(3030);
     const auto& e = rec.events();
     ASSERT_EQ(e.size(), 5u);
@@ -176,18 +176,18 @@ TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {
         {"\u2554\u2550", "\"\u2554\u2550\"", "\u2554\u2550"},
     }};
     for (const Case& c : cases) {
-        EXPECT_EQ(kav::reel::json_string(c.in), c.json) << c.in;
-        EXPECT_EQ(kav::reel::markup_text(c.in), c.markup) << c.in;
+        EXPECT_EQ(reel::json_string(c.in), c.json) << c.in;
+        EXPECT_EQ(reel::markup_text(c.in), c.markup) << c.in;
     }
 }
 
 TEST(ReelPictures, SvgEscapesGlyphsAndShowsColoursBlinkAndCursor) {
-    kav::CellGrid cells{};
-    auto at = [&cells](int x, int y) -> kav::Cell& { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; };
+    CellGrid cells{};
+    auto at = [&cells](int x, int y) -> Cell& { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; };
     at(1, 1) = {'<', 0x1e};  // yellow on blue
     at(2, 1) = {'&', 0x1e};
     at(3, 1) = {'A', 0x9e};  // the same, blinking
-    const std::string svg = kav::reel::screen_svg(cells, 5, 2, true);
+    const std::string svg = reel::screen_svg(cells, 5, 2, true);
     EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
     EXPECT_NE(svg.find(R"(<rect x="0" y="0" width="27" height="16" fill="#0000aa"/>)"), std::string::npos);
     EXPECT_NE(svg.find(R"(<rect x="27" y="0" width="693" height="16" fill="#000000"/>)"), std::string::npos);
@@ -198,14 +198,14 @@ TEST(ReelPictures, SvgEscapesGlyphsAndShowsColoursBlinkAndCursor) {
               std::string::npos);
     EXPECT_NE(svg.find("<style>@font-face{font-family:'kavreel VGA';src:url(data:font/woff2;base64,d09GMg"),
               std::string::npos);
-    EXPECT_EQ(kav::reel::screen_svg(cells, 5, 2, false).find("<style>"), std::string::npos);
+    EXPECT_EQ(reel::screen_svg(cells, 5, 2, false).find("<style>"), std::string::npos);
 }
 
 TEST(ReelPictures, ContactSheetHasEveryHoldWithItsCaption) {
-    std::vector<kav::reel::Hold> holds(2);
+    std::vector<reel::Hold> holds(2);
     holds[0] = {1, 0, 3, "play_feature_slides", "slides · Kestrovanne features (1/13)"};
     holds[1] = {2, 3000, 8, "draw_closing_text", "<closing> · The end"};
-    const std::string sheet = kav::reel::contact_sheet(holds);
+    const std::string sheet = reel::contact_sheet(holds);
     EXPECT_NE(sheet.find("<figure id=\"hold-1\">"), std::string::npos);
     EXPECT_NE(sheet.find("<span class=\"hold\">2</span> · <span class=\"seconds\">8 s</span> · "
                          "<span class=\"label\">&lt;closing&gt; · The end</span>"),
@@ -221,7 +221,7 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
     std::string why;
     // A recording whose text would close its element, and a script that names a slot.
     const auto out =
-        kav::reel::player_page({page, "let s = '@@RECORDING@@';", "b{}", "[0, \"o\", \"</script><!--\"]\n"}, why);
+        reel::player_page({page, "let s = '@@RECORDING@@';", "b{}", "[0, \"o\", \"</script><!--\"]\n"}, why);
     ASSERT_TRUE(out) << why;
     EXPECT_EQ(*out,
               "<style>b{}</style><script>let s = '@@RECORDING@@';</script>"
@@ -241,19 +241,19 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
     }};
     for (const Refused& r : refused) {
         why.clear();
-        EXPECT_FALSE(kav::reel::player_page({r.page, r.script, r.style, "{}"}, why)) << r.script << r.style;
+        EXPECT_FALSE(reel::player_page({r.page, r.script, r.style, "{}"}, why)) << r.script << r.style;
         EXPECT_FALSE(why.empty());
     }
 }
 
 TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
-    const std::vector<kav::reel::Hold> holds = kav::reel::play_manual_pass();
+    const std::vector<reel::Hold> holds = reel::play_manual_pass();
     ASSERT_GT(holds.size(), 100u);
     std::set<std::string> seen;
     std::vector<std::string> parts;  // in the order the pass reaches them
     std::map<std::string, int> counted;
     std::vector<std::pair<std::string, int>> places;
-    for (const kav::reel::Hold& h : holds) {
+    for (const reel::Hold& h : holds) {
         SCOPED_TRACE(h.label);
         EXPECT_TRUE(seen.insert(h.label).second) << "two holds share the label";
         const std::size_t dot = h.label.find(" · ");
@@ -285,13 +285,13 @@ TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
         {1, "slides · Kestrovanne features (1/13)"},
     }};
     for (const Case& c : cases) EXPECT_EQ(holds[static_cast<std::size_t>(c.hold - 1)].label, c.label);
-    for (const kav::reel::Hold& h : holds) {
+    for (const reel::Hold& h : holds) {
         if (h.routine == "show_servers_available") {
             EXPECT_TRUE(h.label.starts_with("b · Servers available (")) << h.label;
         }
     }
 
-    EXPECT_THROW((void)kav::reel::hold_labels({"play_feature_slides", "show_something_new"}), std::runtime_error);
+    EXPECT_THROW((void)reel::hold_labels({"play_feature_slides", "show_something_new"}), std::runtime_error);
 }
 
 // A PNG decoded to 3 bytes a pixel, row by row.
@@ -346,7 +346,7 @@ std::vector<std::string> cell_pixels(const Decoded& d, int x, int y, std::uint8_
 std::vector<std::string> glyph_pixels(std::uint8_t code) {
     std::vector<std::string> rows;
     for (int line = 0; line < 16; ++line) {
-        const std::uint16_t bits = kav::reel::vga_glyph_row(code, line);
+        const std::uint16_t bits = reel::vga_glyph_row(code, line);
         std::string row;
         for (int col = 0; col < 8; ++col) row += (bits & (0x100 >> col)) != 0 ? '#' : '.';
         row += code >= 0xC0 && code <= 0xDF ? row[7] : '.';
@@ -355,16 +355,16 @@ std::vector<std::string> glyph_pixels(std::uint8_t code) {
     return rows;
 }
 
-kav::Cell& cell_of(kav::CellGrid& cells, int x, int y) {
+Cell& cell_of(CellGrid& cells, int x, int y) {
     return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
 }
 
 TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
-    kav::CellGrid cells{};
+    CellGrid cells{};
     cells.fill({' ', 0x07});
     struct Sample {
         int x, y;
-        kav::Cell cell;
+        Cell cell;
     };
     const std::array<Sample, 8> samples = {{
         {1, 1, {0xB3, 0x1F}},   // │ white on blue: not a line graphic for the ninth column
@@ -377,7 +377,7 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
         {80, 25, {0xC5, 0x2F}}, // ┼ in the last cell
     }};
     for (const Sample& s : samples) cell_of(cells, s.x, s.y) = s.cell;
-    const Decoded d = decode_png(kav::reel::png_file(kav::reel::vga_picture(cells, 10, 3)));
+    const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 10, 3)));
     ASSERT_EQ(d.width, 720u);
     ASSERT_EQ(d.height, 400u);
     for (const Sample& s : samples)
@@ -407,17 +407,17 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
 }
 
 TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
-    kav::CellGrid cells{};
+    CellGrid cells{};
     cells.fill({' ', 0x07});
     cell_of(cells, 1, 1) = {'X', 0x9E};  // blinking yellow on blue
     cell_of(cells, 2, 1) = {'X', 0x1E};  // the same, steady
     struct Case {
-        kav::reel::BlinkPhase phase;
+        reel::BlinkPhase phase;
         bool text, cursor;
     };
     constexpr std::array<Case, 3> cases = {{{{true, true}, true, true}, {{false, true}, false, true}, {{true, false}, true, false}}};
     for (const Case& c : cases) {
-        const Decoded d = decode_png(kav::reel::png_file(kav::reel::vga_picture(cells, 5, 5, c.phase)));
+        const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 5, 5, c.phase)));
         const std::vector<std::string> blank(16, ".........");
         EXPECT_EQ(cell_pixels(d, 1, 1, 0x9E) == blank, !c.text);
         EXPECT_EQ(cell_pixels(d, 2, 1, 0x1E), glyph_pixels('X'));
@@ -426,16 +426,16 @@ TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
 }
 
 TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
-    const std::vector<kav::reel::Hold> holds = kav::reel::play_manual_pass();
+    const std::vector<reel::Hold> holds = reel::play_manual_pass();
     for (const std::size_t k : {std::size_t{0}, holds.size() / 3, holds.size() - 1}) {
-        const kav::reel::Hold& h = holds[k];
-        const Decoded d = decode_png(kav::reel::png_file(kav::reel::vga_picture(h.cells, h.cursor_x, h.cursor_y)));
+        const reel::Hold& h = holds[k];
+        const Decoded d = decode_png(reel::png_file(reel::vga_picture(h.cells, h.cursor_x, h.cursor_y)));
         ASSERT_EQ(d.width, 720u);
         for (int y = 1; y <= 25; ++y) {
             for (int x = 1; x <= 80; ++x) {
                 if (x == h.cursor_x && y == h.cursor_y) continue;
-                const kav::Cell& c = h.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
-                ASSERT_TRUE(kav::reel::vga_has_glyph(c.ch)) << "hold " << h.number << " shows a code the font lacks";
+                const Cell& c = h.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
+                ASSERT_TRUE(reel::vga_has_glyph(c.ch)) << "hold " << h.number << " shows a code the font lacks";
                 // By colour, since a cell's foreground may equal its background.
                 const std::vector<std::string> glyph = glyph_pixels(c.ch);
                 for (int line = 0; line < 16; ++line) {
@@ -452,15 +452,15 @@ TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
 }
 
 TEST(ReelVideo, PicturesOnlyWhereTheScreenOrItsBlinkingChanges) {
-    kav::reel::TimedScreen steady{0, {}, 0, 0};  // no cursor, nothing blinks
-    kav::reel::TimedScreen cursor{1000, {}, 3, 3};
-    kav::reel::TimedScreen blinking{1500, {}, 0, 0};
+    reel::TimedScreen steady{0, {}, 0, 0};  // no cursor, nothing blinks
+    reel::TimedScreen cursor{1000, {}, 3, 3};
+    reel::TimedScreen blinking{1500, {}, 0, 0};
     blinking.cells[0] = {'X', 0x8F};
-    const auto steps = kav::reel::video_steps({steady, cursor, blinking}, 2000);
+    const auto steps = reel::video_steps({steady, cursor, blinking}, 2000);
     // The VGA's 70 Hz: the cursor changes every 8 frames (114 ms), blinking
     // text every 16 (228 ms), counted from the pass's start.
     struct Want {
-        kav::Millis time;
+        Millis time;
         std::size_t screen;
         bool text, cursor;
     };
@@ -476,10 +476,12 @@ TEST(ReelVideo, PicturesOnlyWhereTheScreenOrItsBlinkingChanges) {
         EXPECT_EQ(steps[i].phase.text, want[i].text) << i;
         EXPECT_EQ(steps[i].phase.cursor, want[i].cursor) << i;
     }
-    EXPECT_EQ(kav::reel::video_format_of("demo.webm"), kav::reel::VideoFormat::webm);
-    EXPECT_EQ(kav::reel::video_format_of("a/demo.gif"), kav::reel::VideoFormat::gif);
-    EXPECT_EQ(kav::reel::video_format_of("demo.mp4"), kav::reel::VideoFormat::mp4);
-    EXPECT_FALSE(kav::reel::video_format_of("demo.avi"));
+    EXPECT_EQ(reel::video_format_of("demo.webm"), reel::VideoFormat::webm);
+    EXPECT_EQ(reel::video_format_of("a/demo.gif"), reel::VideoFormat::gif);
+    EXPECT_EQ(reel::video_format_of("demo.mp4"), reel::VideoFormat::mp4);
+    EXPECT_FALSE(reel::video_format_of("demo.avi"));
 }
 
 }  // namespace
+
+}  // namespace kav

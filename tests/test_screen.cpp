@@ -9,11 +9,12 @@
 #include "console/frame_text.hpp"
 #include "console/screen.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::Screen;
 
-std::string row(const Screen& s, int y, int x1, int x2) { return kav::row_text(s.cells(), y, x1, x2); }
+std::string row(const Screen& s, int y, int x1, int x2) { return row_text(s.cells(), y, x1, x2); }
 
 TEST(Writer, GlyphInLastColumnMovesToNextRowAtOnce) {
     Screen s;
@@ -38,7 +39,7 @@ TEST(Writer, GlyphInBottomRightScrollsWithFillOfOldBottomRowsLeftCell) {
     EXPECT_EQ(row(s, 6, 10, 14), "33333");
     EXPECT_EQ(row(s, 7, 10, 14), "     ");
     // The new row takes the attribute of the old bottom row's leftmost cell.
-    EXPECT_EQ(kav::row_attrs(s.cells(), 7, 10, 14), "2727272727");
+    EXPECT_EQ(row_attrs(s.cells(), 7, 10, 14), "2727272727");
     EXPECT_EQ(s.cursor_x(), 10);
     EXPECT_EQ(s.cursor_y(), 7);
     // Outside the window nothing moved.
@@ -87,7 +88,7 @@ TEST(Writer, WindowAndGotoRefusals) {
         s.window(10, 10, 20, 12);
         s.go_to(3, 2);
         s.window(c.l, c.t, c.r, c.b);
-        EXPECT_EQ(s.active_window(), (kav::Rect{10, 10, 20, 12})) << c.l << "," << c.t << "," << c.r << "," << c.b;
+        EXPECT_EQ(s.active_window(), (Rect{10, 10, 20, 12})) << c.l << "," << c.t << "," << c.r << "," << c.b;
         EXPECT_EQ(s.cursor_x(), 12);
         EXPECT_EQ(s.cursor_y(), 11);
     }
@@ -140,7 +141,7 @@ TEST(Writer, ClearBlanksOnlyTheWindowInTheCurrentAttribute) {
     s.go_to(2, 1);
     s.clear();
     EXPECT_EQ(row(s, 2, 4, 9), "x    x");
-    EXPECT_EQ(kav::row_attrs(s.cells(), 2, 4, 9), "073737373707");
+    EXPECT_EQ(row_attrs(s.cells(), 2, 4, 9), "073737373707");
     EXPECT_EQ(s.cursor_x(), 5);
     EXPECT_EQ(s.cursor_y(), 2);
 }
@@ -150,7 +151,7 @@ TEST(Rectangles, SaveCopiesRowByRowAndRestorePutsBack) {
     s.window(2, 3, 4, 5);
     s.set_bg(1);
     s.write("abcdef");
-    kav::Snapshot buf{};
+    Snapshot buf{};
     ASSERT_EQ(s.save_rect(2, 3, 4, 4, buf), true);
     const std::uint8_t expected[] = {'a', 0x17, 'b', 0x17, 'c', 0x17, 'd', 0x17, 'e', 0x17, 'f', 0x17};
     EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), buf.begin()));
@@ -173,18 +174,20 @@ TEST(Rectangles, BadRectangleSavesAndRestoresNothing) {
     const Case bad[] = {{0, 1, 5, 5}, {1, 0, 5, 5}, {1, 1, 81, 5}, {1, 1, 5, 26}, {6, 1, 5, 5}, {1, 6, 5, 5}, {-1, -1, 3, 3}};
     for (const Case& c : bad) {
         Screen s;
-        kav::Snapshot buf{};
+        Snapshot buf{};
         buf.fill(0xAB);
         EXPECT_FALSE(s.save_rect(c.l, c.t, c.r, c.b, buf));
         EXPECT_EQ(buf[0], 0xAB);
-        const kav::CellGrid before = s.cells();
+        const CellGrid before = s.cells();
         EXPECT_FALSE(s.restore_rect(c.l, c.t, c.r, c.b, buf));
         EXPECT_EQ(s.cells(), before) << c.l << "," << c.t << "," << c.r << "," << c.b;
     }
     Screen s;
-    kav::Snapshot buf{};
+    Snapshot buf{};
     EXPECT_TRUE(s.save_rect(1, 1, 80, 25, buf));
     EXPECT_TRUE(s.restore_rect(80, 25, 80, 25, buf));
 }
 
 }  // namespace
+
+}  // namespace kav

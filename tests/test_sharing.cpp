@@ -10,6 +10,8 @@
 #include "scenes/browse/sharing.hpp"
 #include "support/admin_screen.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::AdminScreenTest;
@@ -18,7 +20,7 @@ using kav::test::hold;
 using kav::test::region;
 using kav::test::whole_screen;
 
-class Typing : public kav::test::HeadlessTest {};
+class Typing : public test::HeadlessTest {};
 
 TEST_F(Typing, OneCharacterShowsPerPauseAndKeysWait) {
     host.type("q");  // a quit key typed during the typing must wait for a hold
@@ -30,10 +32,10 @@ TEST_F(Typing, OneCharacterShowsPerPauseAndKeysWait) {
     ASSERT_EQ(host.frames().size(), 3U);
     const char* shown[] = {"A  ", "AB ", "AB\\"};
     for (int k = 0; k < 3; ++k) {
-        const kav::Frame& f = host.frames()[static_cast<std::size_t>(k)];
-        EXPECT_EQ(f.reason.kind, kav::PresentKind::sleep);
+        const Frame& f = host.frames()[static_cast<std::size_t>(k)];
+        EXPECT_EQ(f.reason.kind, PresentKind::sleep);
         EXPECT_EQ(f.reason.value, 200);
-        EXPECT_EQ(kav::test::text(f, 3, 10, 12), shown[k]) << k;
+        EXPECT_EQ(test::text(f, 3, 10, 12), shown[k]) << k;
     }
     EXPECT_EQ(host.sleep_total(), 600);
     EXPECT_TRUE(console_key_available());
@@ -57,7 +59,7 @@ TEST_F(Sharing, SharingDialogsNestAndCloseWithoutTrace) {
     ASSERT_EQ(host.hold_count(), 8);
     EXPECT_EQ(host.hold_seconds_total(), 4 + 7 + 3 + 5 + 1 + 3 + 5 + 1);
 
-    const kav::Frame& sharing = hold(host, 1);
+    const Frame& sharing = hold(host, 1);
     EXPECT_EQ(text(sharing, 6, 3, 77), "┌─────────── Resources This Server Is Sharing With the Network ───────────┐");
     EXPECT_EQ(text(sharing, 8, 9, 56), "Sharename    Device or path     Type      Remark");
     EXPECT_EQ(text(sharing, 10, 7, 74), "│ A$           A:\\                 Disk     Default Share for I... ↑");
@@ -71,11 +73,11 @@ TEST_F(Sharing, SharingDialogsNestAndCloseWithoutTrace) {
 
     // The caption comes and goes without touching the dialog; the highlight
     // repeats the button with a small s.
-    const kav::Frame& caption = hold(host, 2);
+    const Frame& caption = hold(host, 2);
     EXPECT_EQ(text(caption, 18, 15, 64), " Resources shared by the server are listed, along ");
     EXPECT_EQ(text(caption, 21, 15, 50), " created by selecting < Add Share >.");
     EXPECT_EQ(backgrounds(caption, 23, 16, 68), std::string(53, '0'));
-    const kav::Frame& type_choice = hold(host, 3);
+    const Frame& type_choice = hold(host, 3);
     EXPECT_EQ(region(type_choice.cells, {3, 20, 80, 24}), region(sharing.cells, {3, 20, 80, 24}));
     EXPECT_EQ(text(type_choice, 19, 7, 19), "< Add share >");
     EXPECT_EQ(attrs(type_choice, 19, 6, 20), "30" + attr_run(0x1F, 13) + "30");
@@ -88,18 +90,18 @@ TEST_F(Sharing, SharingDialogsNestAndCloseWithoutTrace) {
     EXPECT_EQ(backgrounds(type_choice, 17, 18, 54), std::string(37, '0'));  // its shadow
 
     // The narration box's top border covers the share-type dialog's shadow.
-    const kav::Frame& adding = hold(host, 4);
+    const Frame& adding = hold(host, 4);
     EXPECT_EQ(text(adding, 17, 14, 16), "┌──");
     EXPECT_EQ(text(adding, 19, 15, 60), " Adding a sharename consists of selecting the ");
     EXPECT_EQ(text(adding, 20, 15, 32), " resource type... ");
     EXPECT_EQ(text(adding, 16, 16, 52), text(type_choice, 16, 16, 52));
 
-    const kav::Frame& ok = hold(host, 5);
+    const Frame& ok = hold(host, 5);
     EXPECT_EQ(attrs(ok, 15, 31, 40), "30" + attr_run(0x1F, 8) + "30");
     EXPECT_EQ(ok.cursor_x, 40);
     EXPECT_EQ(ok.cursor_y, 15);
 
-    const kav::Frame& disk = hold(host, 6);
+    const Frame& disk = hold(host, 6);
     EXPECT_EQ(text(disk, 5, 11, 73), "┌────────── Share a Disk Resource With the Network ───────────┐");
     EXPECT_EQ(text(disk, 7, 14, 44), "Sharename    [················]");
     EXPECT_EQ(text(disk, 8, 14, 69), "Path . . . . [·········································]");
@@ -122,11 +124,11 @@ TEST_F(Sharing, SharingDialogsNestAndCloseWithoutTrace) {
     // The typing goes under way while the narration box covers the lower rows.
     const auto& frames = host.frames();
     int keystrokes = 0;
-    for (const kav::Frame& f : frames)
-        if (f.hold_index == 7 && f.reason.kind == kav::PresentKind::sleep && f.reason.value == 200) ++keystrokes;
+    for (const Frame& f : frames)
+        if (f.hold_index == 7 && f.reason.kind == PresentKind::sleep && f.reason.value == 200) ++keystrokes;
     EXPECT_EQ(keystrokes, 18);
     EXPECT_EQ(host.sleep_total() - setup_pauses, 18 * 200);
-    const kav::Frame& typed = hold(host, 8);
+    const Frame& typed = hold(host, 8);
     EXPECT_EQ(text(typed, 7, 27, 44), "[LEDGR···········]");
     EXPECT_EQ(attrs(typed, 7, 28, 32), attr_run(0x30, 5));
     EXPECT_EQ(text(typed, 8, 27, 69), "[C:\\APPS\\LEDGR····························]");
@@ -144,7 +146,7 @@ TEST_F(Sharing, EditFilePermissionHasNoShadowAndLeavesNoTrace) {
     EXPECT_EQ(host.hold_seconds_total(), 3 + 7 + 3 + 1);
     EXPECT_EQ(host.sleep_total(), setup_pauses);
 
-    const kav::Frame& dialog = hold(host, 1);
+    const Frame& dialog = hold(host, 1);
     EXPECT_EQ(text(dialog, 6, 2, 78), "┌────────────────────────── Edit File Permission ───────────────────────────┐");
     EXPECT_EQ(text(dialog, 7, 34, 46), "C:\\APPS\\LEDGR");
     EXPECT_EQ(text(dialog, 10, 9, 75), "(*) Set explicit permissions    [ ] Copy permissions to descendants");
@@ -163,16 +165,16 @@ TEST_F(Sharing, EditFilePermissionHasNoShadowAndLeavesNoTrace) {
     EXPECT_EQ(region(dialog.cells, {79, 6, 80, 25}), before_region({79, 6, 80, 25}));
     EXPECT_EQ(region(dialog.cells, {1, 25, 80, 25}), before_region({1, 25, 80, 25}));
 
-    const kav::Frame& caption = hold(host, 2);
+    const Frame& caption = hold(host, 2);
     EXPECT_EQ(text(caption, 18, 15, 65), " ...and defining user or group access permissions. ");
     EXPECT_EQ(text(caption, 20, 15, 56), " tighter security or resource accounting. ");
 
-    const kav::Frame& on_ok = hold(host, 3);
+    const Frame& on_ok = hold(host, 3);
     EXPECT_EQ(region(on_ok.cells, whole_screen), region(dialog.cells, whole_screen));
     EXPECT_EQ(on_ok.cursor_x, 60);
     EXPECT_EQ(on_ok.cursor_y, 23);
 
-    const kav::Frame& pressed = hold(host, 4);
+    const Frame& pressed = hold(host, 4);
     EXPECT_EQ(attrs(pressed, 23, 57, 66), "30" + attr_run(0x1F, 8) + "30");
     EXPECT_EQ(pressed.cursor_x, 65);
     EXPECT_EQ(pressed.cursor_y, 23);
@@ -187,13 +189,13 @@ TEST_F(Sharing, DoneBringsBackTheSharingDialogAsFirstShown) {
         close_shared_resources();
     });
     ASSERT_EQ(host.hold_count(), 8 + 4 + 2);
-    const kav::Frame& first = hold(host, 1);
-    const kav::Frame& back = hold(host, 13);
+    const Frame& first = hold(host, 1);
+    const Frame& back = hold(host, 13);
     EXPECT_EQ(region(back.cells, {1, 1, 80, 24}), region(first.cells, {1, 1, 80, 24}));
     EXPECT_EQ(back.cursor_x, 74);
     EXPECT_EQ(back.cursor_y, 19);
 
-    const kav::Frame& done = hold(host, 14);
+    const Frame& done = hold(host, 14);
     EXPECT_EQ(text(done, 19, 67, 74), "< Done >");
     EXPECT_EQ(attrs(done, 19, 66, 75), "30" + attr_run(0x1F, 8) + "30");
     EXPECT_EQ(done.cursor_x, 75);
@@ -231,8 +233,8 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
     };
     ASSERT_EQ(host.hold_count(), 16);
     for (int k = 1; k <= 16; ++k) {
-        const kav::Frame& f = hold(host, k);
-        EXPECT_EQ(kav::routine_name(f.reason.site), expected[k - 1].routine) << k;
+        const Frame& f = hold(host, k);
+        EXPECT_EQ(routine_name(f.reason.site), expected[k - 1].routine) << k;
         EXPECT_EQ(f.reason.value, expected[k - 1].seconds) << k;
     }
     EXPECT_EQ(host.hold_seconds_total(), 49);
@@ -240,10 +242,10 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
     EXPECT_EQ(host.sleep_total(), 1900 + 18 * 200);
 
     // The narration box of chapter b and its shadow are gone.
-    const kav::Frame& first = hold(host, 1);
+    const Frame& first = hold(host, 1);
     for (int y = 17; y <= 23; ++y) {
-        EXPECT_EQ(kav::test::text(first, y, 1, 80), kav::test::text(first, 16, 1, 80)) << y;
-        EXPECT_EQ(kav::test::backgrounds(first.cells, y), std::string(80, '7')) << y;
+        EXPECT_EQ(test::text(first, y, 1, 80), test::text(first, 16, 1, 80)) << y;
+        EXPECT_EQ(test::backgrounds(first.cells, y), std::string(80, '7')) << y;
     }
     EXPECT_EQ(first.cursor_x, 79);
     EXPECT_EQ(first.cursor_y, 25);
@@ -251,8 +253,8 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
     // The menu walk cleared the caption area once more, in its own foreground:
     // blanks on light grey either way.
     for (int y = 1; y <= 24; ++y) {
-        EXPECT_EQ(text(y, 1, 80), kav::test::text(first, y, 1, 80)) << y;
-        EXPECT_EQ(kav::test::backgrounds(screen().cells(), y), kav::test::backgrounds(first.cells, y)) << y;
+        EXPECT_EQ(text(y, 1, 80), test::text(first, y, 1, 80)) << y;
+        EXPECT_EQ(test::backgrounds(screen().cells(), y), test::backgrounds(first.cells, y)) << y;
     }
     EXPECT_EQ(text(25, 1, 80), view_status + std::string(12, ' '));
     EXPECT_EQ(screen().active_window(), whole_screen);
@@ -261,3 +263,5 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
 }
 
 }  // namespace
+
+}  // namespace kav

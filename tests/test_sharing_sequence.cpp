@@ -11,20 +11,22 @@
 #include "driver/demo.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::HeadlessTest;
 
 class SharingSequence : public HeadlessTest {
 protected:
-    std::vector<const kav::Frame*> ours;
+    std::vector<const Frame*> ours;
 
     // Plays a manual pass and keeps the holds of steps 4 to 12.
     void play_pass() {
         host.space_when_idle = true;
         ASSERT_EQ(play(false, play_storyboard_pass), std::nullopt);
-        for (const kav::Frame* f : host.holds())
-            if (is_ours(kav::routine_name(f->reason.site))) ours.push_back(f);
+        for (const Frame* f : host.holds())
+            if (is_ours(routine_name(f->reason.site))) ours.push_back(f);
     }
 
     static bool is_ours(std::string_view routine) {
@@ -68,7 +70,7 @@ TEST_F(SharingSequence, StepsFourToTwelveHoldAndPauseAsTheStoryboardSays) {
         int seconds = 0;
         for (int n = 0; n < step.holds; ++n, ++k) {
             ASSERT_LT(k, ours.size());
-            EXPECT_EQ(kav::routine_name(ours[k]->reason.site), step.routine) << "hold " << k + 1;
+            EXPECT_EQ(routine_name(ours[k]->reason.site), step.routine) << "hold " << k + 1;
             seconds += ours[k]->reason.value;
         }
         EXPECT_EQ(seconds, step.seconds) << step.routine;
@@ -89,7 +91,7 @@ TEST_F(SharingSequence, StepsFourToTwelveHoldAndPauseAsTheStoryboardSays) {
               this_server + 18 * 200 + print_queues + send + 1000 + 30 * 200 + load_profile);
 
     // Step 7 parks the cursor in the bottom-right cell.
-    const kav::Frame& step7 = *ours[20];
+    const Frame& step7 = *ours[20];
     EXPECT_EQ(step7.cursor_x, 80);
     EXPECT_EQ(step7.cursor_y, 25);
 }
@@ -111,7 +113,9 @@ TEST_F(SharingSequence, EachMenuWalkLeavesItsStatusTextForTheDialogsAfterIt) {
     const Case cases[] = {{1, 5, &view}, {9, 20, &view}, {25, 26, &message}, {27, 29, &config}};
     for (const Case& c : cases)
         for (std::size_t k = c.from; k <= c.to; ++k)
-            EXPECT_EQ(kav::test::text(*ours[k], 25, 1, static_cast<int>(c.status->size())), *c.status) << k;
+            EXPECT_EQ(test::text(*ours[k], 25, 1, static_cast<int>(c.status->size())), *c.status) << k;
 }
 
 }  // namespace
+
+}  // namespace kav

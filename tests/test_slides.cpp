@@ -9,6 +9,8 @@
 #include "scenes/slides/slides.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::HeadlessTest;
@@ -28,7 +30,7 @@ constexpr const char* bullets[] = {
     "Comprehensive Print Spooling and Printer Management",
 };
 
-std::string interior(const kav::Frame& f, int row) { return kav::test::text(f, row + 6, 7, 72); }
+std::string interior(const Frame& f, int row) { return test::text(f, row + 6, 7, 72); }
 
 std::string padded(const std::string& s) { return s + std::string(66 - s.size(), ' '); }
 
@@ -44,21 +46,21 @@ TEST_F(Slides, BuildUpShowsOneBulletAtATimeEachOneRowLower) {
     play_opening();
     ASSERT_EQ(host.hold_count(), 13);
     for (int k = 1; k <= 11; ++k) {
-        const kav::Frame& f = hold(host, k);
+        const Frame& f = hold(host, k);
         EXPECT_EQ(interior(f, 1), padded("                      Kestrovanne features")) << k;
         for (int row = 2; row <= 14; ++row) {
             const std::string expected = row == k + 2 ? "      * " + std::string(bullets[k - 1]) : "";
             EXPECT_EQ(interior(f, row), padded(expected)) << "hold " << k << " row " << row;
         }
-        EXPECT_EQ(kav::test::attrs(f, k + 8, 7, 14), kav::test::attr_run(0x1F, 8)) << k;
+        EXPECT_EQ(test::attrs(f, k + 8, 7, 14), test::attr_run(0x1F, 8)) << k;
     }
     // The blank interval: the title alone, the cursor just right of it.
-    const kav::Frame& alone = hold(host, 12);
+    const Frame& alone = hold(host, 12);
     for (int row = 2; row <= 14; ++row) EXPECT_EQ(interior(alone, row), padded("")) << row;
     EXPECT_EQ(alone.cursor_x, 49);
     EXPECT_EQ(alone.cursor_y, 7);
 
-    const kav::Frame& all = hold(host, 13);
+    const Frame& all = hold(host, 13);
     for (int k = 1; k <= 11; ++k)
         EXPECT_EQ(interior(all, k + 2), padded("      * " + std::string(bullets[k - 1]))) << k;
     EXPECT_EQ(interior(all, 14), padded(""));
@@ -67,25 +69,25 @@ TEST_F(Slides, BuildUpShowsOneBulletAtATimeEachOneRowLower) {
 TEST_F(Slides, BoxHasItsShadowAndEndsWithTheScreenAsFound) {
     host.space_when_idle = true;
     play_opening();
-    const kav::Frame& f = hold(host, 1);
-    EXPECT_EQ(kav::test::text(f, 6, 6, 9), "┌───");
-    EXPECT_EQ(kav::test::text(f, 21, 73, 73), "┘");
-    EXPECT_EQ(kav::test::attrs(f, 6, 74, 75), "7777");  // the shadow starts a row down
-    EXPECT_EQ(kav::test::attrs(f, 7, 74, 75), "0707");
-    EXPECT_EQ(kav::test::attrs(f, 22, 7, 8), "7707");
-    EXPECT_EQ(kav::test::attrs(f, 22, 75, 76), "0777");
+    const Frame& f = hold(host, 1);
+    EXPECT_EQ(test::text(f, 6, 6, 9), "┌───");
+    EXPECT_EQ(test::text(f, 21, 73, 73), "┘");
+    EXPECT_EQ(test::attrs(f, 6, 74, 75), "7777");  // the shadow starts a row down
+    EXPECT_EQ(test::attrs(f, 7, 74, 75), "0707");
+    EXPECT_EQ(test::attrs(f, 22, 7, 8), "7707");
+    EXPECT_EQ(test::attrs(f, 22, 75, 76), "0777");
     // Plain light grey again, as the opening found it.
-    for (int y = 1; y <= 25; ++y) ASSERT_EQ(attrs(y), kav::test::attr_run(0x77, 80)) << y;
-    EXPECT_EQ(screen().active_window(), (kav::Rect{7, 7, 72, 20}));
+    for (int y = 1; y <= 25; ++y) ASSERT_EQ(attrs(y), test::attr_run(0x77, 80)) << y;
+    EXPECT_EQ(screen().active_window(), (Rect{7, 7, 72, 20}));
     EXPECT_EQ(screen().attr(), 0x1F);
 }
 
 TEST_F(Slides, RollingSlidesTakeThirtyNineSecondsOverTheClosingScreen) {
     const auto status = play(true, [] {
         show_closing_screen();
-        const kav::CellGrid closing = kav::console_screen().cells();
+        const CellGrid closing = console_screen().cells();
         show_repeat_slides();
-        EXPECT_EQ(kav::console_screen().cells(), closing);
+        EXPECT_EQ(console_screen().cells(), closing);
     });
     EXPECT_EQ(status, std::nullopt);
     EXPECT_EQ(host.hold_count(), 1 + 13);
@@ -97,7 +99,7 @@ TEST_F(Slides, ClosingScreen) {
     host.space_when_idle = true;
     ASSERT_EQ(play(false, [] { show_closing_screen(); }), std::nullopt);
     ASSERT_EQ(host.hold_count(), 1);
-    const kav::Frame& f = hold(host, 1);
+    const Frame& f = hold(host, 1);
     EXPECT_EQ(f.reason.value, 8);
     const struct {
         int row;
@@ -114,10 +116,10 @@ TEST_F(Slides, ClosingScreen) {
         const bool has_text = next < 5 && lines[next].row == row;
         EXPECT_EQ(interior(f, row), padded(has_text ? lines[next++].text : "")) << row;
     }
-    EXPECT_EQ(kav::test::attrs(f, 9, 15, 16), "1f1f");
+    EXPECT_EQ(test::attrs(f, 9, 15, 16), "1f1f");
     EXPECT_EQ(f.cursor_x, 7 + 29);
     EXPECT_EQ(f.cursor_y, 6 + 11);
-    EXPECT_EQ(kav::test::attrs(f, 1, 1, 80), kav::test::attr_run(0x77, 80));
+    EXPECT_EQ(test::attrs(f, 1, 1, 80), test::attr_run(0x77, 80));
 }
 
 TEST_F(Slides, ManualRunEndsAfterTheClosingScreenWhiteOnBlack) {
@@ -125,13 +127,13 @@ TEST_F(Slides, ManualRunEndsAfterTheClosingScreenWhiteOnBlack) {
     const std::vector<std::string_view> args{"-m"};
     int status = -1;
     try {
-        kav::run_demo(args);
-    } catch (const kav::HeadlessExit& e) {
+        run_demo(args);
+    } catch (const HeadlessExit& e) {
         status = e.status;
     }
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(host.frames().back().reason.kind, kav::PresentKind::exit);
-    for (int y = 1; y <= 25; ++y) ASSERT_EQ(attrs(y), kav::test::attr_run(0x0F, 80)) << y;
+    EXPECT_EQ(host.frames().back().reason.kind, PresentKind::exit);
+    for (int y = 1; y <= 25; ++y) ASSERT_EQ(attrs(y), test::attr_run(0x0F, 80)) << y;
     EXPECT_EQ(text(1), std::string(80, ' '));
     EXPECT_EQ(screen().cursor_x(), 1);
     EXPECT_EQ(screen().cursor_y(), 3);
@@ -139,3 +141,5 @@ TEST_F(Slides, ManualRunEndsAfterTheClosingScreenWhiteOnBlack) {
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -13,6 +13,8 @@
 
 #include "bench/rolling_passes.hpp"
 
+namespace kav {
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KAV_SOAK_UNDER_ASAN 1
 #elif defined(__has_feature)
@@ -23,8 +25,6 @@
 
 namespace {
 
-using kav::Frame;
-using kav::Millis;
 
 constexpr int soak_passes = 1000;
 #ifdef KAV_SOAK_UNDER_ASAN
@@ -53,7 +53,7 @@ private:
 };
 
 void add_frame(Fnv& h, const Frame& f, Millis offset) {
-    for (const kav::Cell& c : f.cells) {
+    for (const Cell& c : f.cells) {
         h.add(&c.ch, 1);
         h.add(&c.attr, 1);
     }
@@ -85,11 +85,11 @@ long resident_bytes() {
 }
 
 bool is_slides_hold(const Frame& f) {
-    return f.reason.kind == kav::PresentKind::hold && kav::routine_name(f.reason.site) == "play_feature_slides";
+    return f.reason.kind == PresentKind::hold && routine_name(f.reason.site) == "play_feature_slides";
 }
 
 TEST(Soak, EveryRollingPassRepeatsTheSameFramesInFlatMemory) {
-    kav::HeadlessHost host;
+    HeadlessHost host;
     // Filled in from the start, so that its pages do not count as growth.
     std::vector<PassRecord> records(soak_passes);
     std::size_t passes_done = 0;
@@ -100,7 +100,7 @@ TEST(Soak, EveryRollingPassRepeatsTheSameFramesInFlatMemory) {
     long resident_at_baseline = -1;
     long resident_at_end = -1;
 
-    kav::bench::PassObserver observer;
+    bench::PassObserver observer;
     observer.frame = [&](const Frame& f, int, Millis offset) {
         add_frame(whole, f, offset);
         if (in_slides && !is_slides_hold(f)) in_slides = false;
@@ -121,7 +121,7 @@ TEST(Soak, EveryRollingPassRepeatsTheSameFramesInFlatMemory) {
         if (pass == baseline_pass) resident_at_baseline = resident_bytes();
         if (pass == soak_passes) resident_at_end = resident_bytes();
     };
-    kav::bench::play_rolling_passes(host, soak_passes, observer);
+    bench::play_rolling_passes(host, soak_passes, observer);
 
     ASSERT_EQ(passes_done, records.size());
     EXPECT_TRUE(host.frames().empty());
@@ -148,3 +148,5 @@ TEST(Soak, EveryRollingPassRepeatsTheSameFramesInFlatMemory) {
 }
 
 }  // namespace
+
+}  // namespace kav

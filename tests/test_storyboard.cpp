@@ -9,6 +9,8 @@
 #include "driver/demo.hpp"
 #include "support/headless.hpp"
 
+namespace kav {
+
 namespace {
 
 using kav::test::HeadlessTest;
@@ -17,16 +19,16 @@ constexpr int slide_holds = 13;
 constexpr int slide_seconds = 39;
 constexpr int pass_holds = 118;          // chapters a to g and the closing screen
 constexpr int pass_hold_seconds = 462;   // 86 + 110 + 107 + 38 + 71 + 22 + 20 + 8
-constexpr kav::Millis pass_pause_ms = 34850;
+constexpr Millis pass_pause_ms = 34850;
 
 class Storyboard : public HeadlessTest {
 protected:
     std::optional<int> run(std::vector<std::string_view> args) {
         try {
-            kav::run_demo(args);
-        } catch (const kav::HeadlessExit& e) {
+            run_demo(args);
+        } catch (const HeadlessExit& e) {
             return e.status;
-        } catch (const kav::HeadlessLimit&) {
+        } catch (const HeadlessLimit&) {
         }
         return std::nullopt;
     }
@@ -39,7 +41,7 @@ TEST_F(Storyboard, ManualPassHoldsOnceAtEveryScreenThenEnds) {
     EXPECT_EQ(host.hold_count(), slide_holds + pass_holds);
     // Every pause runs in manual mode too; only the holds wait for the viewer.
     EXPECT_EQ(host.sleep_total(), pass_pause_ms);
-    EXPECT_EQ(kav::routine_name(kav::test::hold(host, slide_holds + pass_holds).reason.site), "draw_closing_text");
+    EXPECT_EQ(routine_name(test::hold(host, slide_holds + pass_holds).reason.site), "draw_closing_text");
 }
 
 TEST_F(Storyboard, RollingPassLastsItsHoldsAndPausesAndRepeats) {
@@ -50,18 +52,18 @@ TEST_F(Storyboard, RollingPassLastsItsHoldsAndPausesAndRepeats) {
     const auto holds = host.holds();
     ASSERT_EQ(holds.size(), static_cast<std::size_t>(host.max_holds));
 
-    kav::Millis pass_start = slide_seconds * 1000;
+    Millis pass_start = slide_seconds * 1000;
     for (int pass = 0; pass < 2; ++pass) {
         const std::size_t first = static_cast<std::size_t>(slide_holds + pass * (pass_holds + slide_holds));
-        const kav::Frame& closing = *holds[first + pass_holds - 1];
-        ASSERT_EQ(kav::routine_name(closing.reason.site), "draw_closing_text") << pass;
+        const Frame& closing = *holds[first + pass_holds - 1];
+        ASSERT_EQ(routine_name(closing.reason.site), "draw_closing_text") << pass;
         int seconds = 0;
         for (std::size_t k = first; k < first + pass_holds; ++k) seconds += holds[k]->reason.value;
         EXPECT_EQ(seconds, pass_hold_seconds) << pass;
-        const kav::Millis pass_end = closing.time + closing.reason.value * 1000;
+        const Millis pass_end = closing.time + closing.reason.value * 1000;
         EXPECT_EQ(pass_end - pass_start, pass_hold_seconds * 1000 + pass_pause_ms) << pass;
         // The slides play over the closing screen and give it back to the next pass.
-        const kav::Frame& next = *holds[first + pass_holds + slide_holds];
+        const Frame& next = *holds[first + pass_holds + slide_holds];
         EXPECT_EQ(next.time, pass_end + slide_seconds * 1000) << pass;
         pass_start = pass_end + slide_seconds * 1000;
     }
@@ -71,3 +73,5 @@ TEST_F(Storyboard, RollingPassLastsItsHoldsAndPausesAndRepeats) {
 }
 
 }  // namespace
+
+}  // namespace kav

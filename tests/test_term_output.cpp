@@ -13,16 +13,15 @@
 #include "console/cp437.hpp"
 #include "console/term_output.hpp"
 
+namespace kav {
+
 namespace {
 
-using kav::CellGrid;
-using kav::ColourMode;
-using kav::TermRenderer;
 
 constexpr std::array<ColourMode, 4> all_modes = {ColourMode::ansi16, ColourMode::linux16,
                                                  ColourMode::indexed256, ColourMode::truecolor};
 
-std::size_t cell_index(int x, int y) { return static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1)); }
+std::size_t cell_index(int x, int y) { return static_cast<std::size_t>((y - 1) * screen_width + (x - 1)); }
 
 CellGrid blank_grid(std::uint8_t attr = 0x07) {
     CellGrid g;
@@ -53,7 +52,7 @@ std::string printable(const std::string& bytes) {
 
 // Wraps a frame's body in the synchronized-output bracket.
 std::string frame(const std::string& body) {
-    return std::string(kav::sync_begin) + body + std::string(kav::sync_end);
+    return std::string(sync_begin) + body + std::string(sync_end);
 }
 
 // A renderer that has shown `grid` with the cursor at (1,1): later frames are diffs.
@@ -75,9 +74,9 @@ TEST(TermRenderer, FirstFrameClearsAndPaintsEveryCell) {
     g[cell_index(80, 25)] = {'#', 0x1F};
     TermRenderer r(ColourMode::ansi16);
     const std::string out = r.render(g, 1, 1);
-    ASSERT_EQ(out.rfind(kav::sync_begin, 0), 0U) << printable(out);
+    ASSERT_EQ(out.rfind(sync_begin, 0), 0U) << printable(out);
     EXPECT_NE(out.find("\x1b[0m\x1b[H\x1b[2J"), std::string::npos);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells - 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), screen_cells - 1);
     EXPECT_NE(out.find("#"), std::string::npos);
     // One attribute for the whole frame: a single SGR, from a reset.
     EXPECT_NE(out.find("\x1b[2J\x1b[0;97;44m"), std::string::npos) << printable(out);
@@ -272,12 +271,12 @@ TEST(ColourTables, IndexedEntriesAreNearestToThePalette) {
                 best = index;
             }
         }
-        EXPECT_EQ(kav::sgr_foreground(ColourMode::indexed256, colour), "38;5;" + std::to_string(best)) << colour;
+        EXPECT_EQ(sgr_foreground(ColourMode::indexed256, colour), "38;5;" + std::to_string(best)) << colour;
         if (colour < 8) {
-            EXPECT_EQ(kav::sgr_background(ColourMode::indexed256, colour), "48;5;" + std::to_string(best)) << colour;
+            EXPECT_EQ(sgr_background(ColourMode::indexed256, colour), "48;5;" + std::to_string(best)) << colour;
         }
     }
-    EXPECT_EQ(kav::sgr_foreground(ColourMode::indexed256, 6), "38;5;130");  // brown
+    EXPECT_EQ(sgr_foreground(ColourMode::indexed256, 6), "38;5;130");  // brown
 }
 
 TEST(TermRenderer, GlyphsAsUtf8) {
@@ -291,8 +290,8 @@ TEST(TermRenderer, GlyphsAsUtf8) {
     EXPECT_EQ(r.render(g, 5, 1), frame("\xe2\x95\x94\xe2\x98\xba\x20\xe2\x8c\x82"));
 }
 
-kav::TerminalCaps caps_for(kav::GlyphSet glyphs, ColourMode mode = ColourMode::ansi16, bool palette = false) {
-    kav::TerminalCaps caps;
+TerminalCaps caps_for(GlyphSet glyphs, ColourMode mode = ColourMode::ansi16, bool palette = false) {
+    TerminalCaps caps;
     caps.colours = mode;
     caps.glyphs = glyphs;
     caps.linux_palette = palette;
@@ -300,13 +299,13 @@ kav::TerminalCaps caps_for(kav::GlyphSet glyphs, ColourMode mode = ColourMode::a
 }
 
 // The glyphs of a row of text given in code page 437 as UTF-8, in one glyph set.
-std::string shown_as(const kav::GlyphTable& table, std::string_view utf8_text) {
+std::string shown_as(const GlyphTable& table, std::string_view utf8_text) {
     std::string out;
     std::size_t at = 0;
     while (at < utf8_text.size()) {
         bool found = false;
         for (int code = 0; code < 256 && !found; ++code) {
-            const std::string g = kav::cp437_to_utf8(static_cast<std::uint8_t>(code));
+            const std::string g = cp437_to_utf8(static_cast<std::uint8_t>(code));
             if (utf8_text.substr(at, g.size()) != g) continue;
             out += table[static_cast<std::size_t>(code)].text();
             at += g.size();
@@ -318,36 +317,36 @@ std::string shown_as(const kav::GlyphTable& table, std::string_view utf8_text) {
 }
 
 TEST(GlyphSets, LookAlikesAndLineDrawing) {
-    using G = kav::GlyphGroup;
-    kav::GlyphGroups wide_frames;
+    using G = GlyphGroup;
+    GlyphGroups wide_frames;
     wide_frames.set(static_cast<std::size_t>(G::box));
-    const auto narrow_frames = kav::glyph_table({true, wide_frames});
+    const auto narrow_frames = glyph_table({true, wide_frames});
     EXPECT_EQ(shown_as(narrow_frames, "┌──┐│╔═╗║└┘├┤┼"), "+--+|+=+|+++++");
     EXPECT_EQ(shown_as(narrow_frames, "↑▓▒↓■·"), "↑▓▒↓■·");  // the other groups stay
 
-    const auto not_utf8 = kav::glyph_table({false, {}});
+    const auto not_utf8 = glyph_table({false, {}});
     EXPECT_EQ(shown_as(not_utf8, "┌─┐│└┘╔═╗║╚╝├┤┬┴┼╠╣╦╩╬"), "lqkxmjlqkxmjtuwvntuwvn");
     EXPECT_EQ(shown_as(not_utf8, "↑▓▒↓■·é"), "^#:v*.e");
-    EXPECT_EQ(shown_as(kav::glyph_table({false, {}}, false), "┌─┐│"), "+-+|");
+    EXPECT_EQ(shown_as(glyph_table({false, {}}, false), "┌─┐│"), "+-+|");
 }
 
 // Where the terminal needs it, every glyph is one printable ASCII byte;
 // elsewhere it is the code page 437 glyph itself.
 TEST(GlyphSets, EveryGlyphTakesOneColumnWhereTheTerminalNeedsIt) {
-    kav::GlyphGroups all;
+    GlyphGroups all;
     all.set();
-    const auto narrow = kav::glyph_table({true, all});
-    const auto not_utf8 = kav::glyph_table({false, {}});
-    const auto teletype = kav::glyph_table({false, {}}, false);
+    const auto narrow = glyph_table({true, all});
+    const auto not_utf8 = glyph_table({false, {}});
+    const auto teletype = glyph_table({false, {}}, false);
     constexpr std::string_view lines = "jklmnqtuvwx";
     for (int code = 0; code < 256; ++code) {
         const auto c = static_cast<std::uint8_t>(code);
-        const bool grouped = kav::glyph_group(c) != kav::GlyphGroup::none;
-        const bool frame = kav::glyph_group(c) == kav::GlyphGroup::box;
-        for (const kav::GlyphTable* t : {&not_utf8, &teletype, &narrow}) {
-            const kav::GlyphOut& g = (*t)[c];
+        const bool grouped = glyph_group(c) != GlyphGroup::none;
+        const bool frame = glyph_group(c) == GlyphGroup::box;
+        for (const GlyphTable* t : {&not_utf8, &teletype, &narrow}) {
+            const GlyphOut& g = (*t)[c];
             if (t == &narrow && !grouped) {
-                EXPECT_EQ(g.text(), kav::cp437_to_utf8(c)) << code;
+                EXPECT_EQ(g.text(), cp437_to_utf8(c)) << code;
                 continue;
             }
             ASSERT_EQ(g.size, 1) << code;
@@ -395,7 +394,7 @@ TEST(TermRenderer, LinuxConsolePaletteOnTakingTheScreenAndAfterALoss) {
     EXPECT_EQ(r.render(g, 1, 1).find("\x1b]"), std::string::npos);
     // Repainting after a resume sets it again: the suspend reset it.
     r.invalidate();
-    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(kav::sync_begin) + vga, 0), 0U);
+    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(sync_begin) + vga, 0), 0U);
 
     EXPECT_EQ(TermRenderer(ColourMode::ansi16).take_screen().find("\x1b]"), std::string::npos);
 }
@@ -408,7 +407,7 @@ TEST(TermRenderer, OscPaletteOnTakingTheScreenAndAfterALoss) {
         "\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;rgb:00/aa/00;3;rgb:aa/55/00;4;rgb:00/00/aa;5;rgb:aa/00/aa;"
         "6;rgb:00/aa/aa;7;rgb:aa/aa/aa;8;rgb:55/55/55;9;rgb:ff/55/55;10;rgb:55/ff/55;11;rgb:ff/ff/55;"
         "12;rgb:55/55/ff;13;rgb:ff/55/ff;14;rgb:55/ff/ff;15;rgb:ff/ff/ff\x1b\\";
-    kav::TerminalCaps caps = caps_for({true, {}});
+    TerminalCaps caps = caps_for({true, {}});
     caps.osc_palette = true;
     TermRenderer r(caps);
     EXPECT_EQ(printable(r.take_screen()), printable(vga + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"));
@@ -416,16 +415,16 @@ TEST(TermRenderer, OscPaletteOnTakingTheScreenAndAfterALoss) {
     const CellGrid g = blank_grid();
     (void)r.render(g, 1, 1);
     r.invalidate();
-    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(kav::sync_begin) + vga, 0), 0U);
-    EXPECT_EQ(printable(kav::restore_sequence(caps)), printable("\x1b[?2026l\x1b[0m\x1b]104\x1b\\\x1b[?25h"));
+    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(sync_begin) + vga, 0), 0U);
+    EXPECT_EQ(printable(restore_sequence(caps)), printable("\x1b[?2026l\x1b[0m\x1b]104\x1b\\\x1b[?25h"));
 }
 
 TEST(TermRenderer, RestoreSequencePutsBackWhatTheCapabilitiesChanged) {
-    EXPECT_EQ(printable(kav::restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
+    EXPECT_EQ(printable(restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
     // Not UTF-8: shifted back to G0, and G0 and G1 both ASCII.
-    EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}))),
+    EXPECT_EQ(printable(restore_sequence(caps_for({false, {}}))),
               printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b[?25h"));
-    EXPECT_EQ(printable(kav::restore_sequence(caps_for({false, {}}, ColourMode::linux16, true))),
+    EXPECT_EQ(printable(restore_sequence(caps_for({false, {}}, ColourMode::linux16, true))),
               printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b]R\x1b[?25h"));
 }
 
@@ -436,7 +435,7 @@ TEST(TermRenderer, ResizeRepaintsEverything) {
     r.set_size(100, 30);
     const std::string out = r.render(g, 1, 1);
     EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells - 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), screen_cells - 1);
     EXPECT_EQ(r.render(g, 1, 1), "");
 }
 
@@ -446,14 +445,14 @@ TEST(TermRenderer, InvalidateRepaintsEverything) {
     r.invalidate();
     const std::string out = r.render(g, 1, 1);
     EXPECT_NE(out.find("\x1b[0m\x1b[H\x1b[2J"), std::string::npos);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), screen_cells);
 }
 
 TEST(TermRenderer, SizeNoticeFitsFortyColumnsWithBothSizes) {
     // Whatever the size, one side is short of 80 x 25, so it has two digits at most.
     const std::array<std::array<int, 2>, 6> sizes = {{{79, 25}, {80, 24}, {60, 20}, {65535, 24}, {79, 65535}, {0, 0}}};
     for (const auto& [cols, rows] : sizes) {
-        const std::string notice = kav::size_notice(cols, rows);
+        const std::string notice = size_notice(cols, rows);
         EXPECT_LE(notice.size(), 40U) << notice;
         EXPECT_NE(notice.find("80 x 25"), std::string::npos) << notice;
         EXPECT_NE(notice.find(std::to_string(cols) + " x " + std::to_string(rows)), std::string::npos) << notice;
@@ -479,7 +478,7 @@ TEST(TermRenderer, TooSmallShowsTheNoticeOnceThenRepaintsWhenLarger) {
     const std::string out = r.render(g, 1, 1);
     EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(out.find('z'), std::string::npos);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_cells - 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), screen_cells - 1);
 }
 
 TEST(TermRenderer, ForgottenRowsAreSentAgain) {
@@ -489,13 +488,13 @@ TEST(TermRenderer, ForgottenRowsAreSentAgain) {
     r.forget_rows(2, 2);
     const std::string out = r.render(g, 1, 1);
     EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), kav::screen_width - 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), screen_width - 1);
     EXPECT_NE(out.find("\x1b[2Hm"), std::string::npos) << printable(out);
 }
 
 // Capability sets for the cost model's cases.
-kav::TerminalCaps with_caps(bool bce, bool ech, bool el, bool rep, bool rep_utf8, bool erase_to_edge = true) {
-    kav::TerminalCaps caps;
+TerminalCaps with_caps(bool bce, bool ech, bool el, bool rep, bool rep_utf8, bool erase_to_edge = true) {
+    TerminalCaps caps;
     caps.bce = bce;
     caps.ech = ech;
     caps.el = el;
@@ -504,10 +503,10 @@ kav::TerminalCaps with_caps(bool bce, bool ech, bool el, bool rep, bool rep_utf8
     caps.erase_to_edge = erase_to_edge;
     return caps;
 }
-const kav::TerminalCaps no_caps = with_caps(false, false, false, false, false);
-const kav::TerminalCaps all_caps = with_caps(true, true, true, true, true);
+const TerminalCaps no_caps = with_caps(false, false, false, false, false);
+const TerminalCaps all_caps = with_caps(true, true, true, true, true);
 // As tmux is: REP of one-byte glyphs only, nothing erased through the last column.
-const kav::TerminalCaps tmux_caps = with_caps(true, true, true, true, false, false);
+const TerminalCaps tmux_caps = with_caps(true, true, true, true, false, false);
 
 // Text from column x in one attribute, the glyphs in code page 437.
 struct Segment {
@@ -536,7 +535,7 @@ TEST(TermRenderer, CostModelPicksTheCheapestForm) {
         const char* what;
         std::vector<Segment> before;  // row 3 as the terminal shows it
         std::vector<Segment> after;   // row 3 of the next frame
-        kav::TerminalCaps caps;
+        TerminalCaps caps;
         std::string body;  // the next frame's bytes inside the bracket; the cursor ends at (1,1)
     };
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
@@ -585,7 +584,7 @@ TEST(TermRenderer, EachCapabilityAbsentTurnsItsUseOff) {
     // Row 5: a run of one ASCII glyph, a frame line, blanks before unchanged
     // text; row 6 blank to its end; both were full of text before.
     CellGrid before = blank_grid(0x1F);
-    for (int x = 1; x <= kav::screen_width; ++x) {
+    for (int x = 1; x <= screen_width; ++x) {
         before[cell_index(x, 5)] = {'x', 0x1F};
         before[cell_index(x, 6)] = {'x', 0x1F};
     }
@@ -593,7 +592,7 @@ TEST(TermRenderer, EachCapabilityAbsentTurnsItsUseOff) {
     for (int x = 1; x <= 20; ++x) after[cell_index(x, 5)] = {'=', 0x1F};
     for (int x = 21; x <= 30; ++x) after[cell_index(x, 5)] = {0xC4, 0x1F};
     for (int x = 31; x <= 60; ++x) after[cell_index(x, 5)] = {' ', 0x1F};
-    for (int x = 1; x <= kav::screen_width; ++x) after[cell_index(x, 6)] = {' ', 0x1F};
+    for (int x = 1; x <= screen_width; ++x) after[cell_index(x, 6)] = {' ', 0x1F};
 
     const std::string rep_ascii = "=\x1b[19b";
     const std::string rep_utf8 = "\xe2\x94\x80\x1b[9b";
@@ -616,7 +615,7 @@ TEST(TermRenderer, EachCapabilityAbsentTurnsItsUseOff) {
 
     struct Case {
         const char* without;
-        kav::TerminalCaps caps;
+        TerminalCaps caps;
         bool ech, el, rep_ascii, rep_utf8;  // what is still used
     };
     const std::vector<Case> cases = {
@@ -647,7 +646,7 @@ TEST(TermRenderer, EachCapabilityAbsentTurnsItsUseOff) {
 }
 
 TEST(TermRenderer, LineDrawingRepeatedInTheShiftedSet) {
-    kav::TerminalCaps caps = with_caps(true, true, true, true, false);
+    TerminalCaps caps = with_caps(true, true, true, true, false);
     caps.glyphs.utf8 = false;
     TermRenderer r(caps);
     (void)r.render(row_grid({}), 1, 1);
@@ -656,3 +655,5 @@ TEST(TermRenderer, LineDrawingRepeatedInTheShiftedSet) {
 }
 
 }  // namespace
+
+}  // namespace kav

@@ -15,6 +15,8 @@
 
 #include "console/terminal_host.hpp"
 
+namespace kav {
+
 namespace {
 
 struct Pty {
@@ -63,7 +65,7 @@ TEST(ControllingTerminal, TellsTheSessionsTerminalFromOtherOutputs) {
         // One bit for each place judged wrongly.
         int wrong = 0;
         for (std::size_t k = 0; k < places.size(); ++k)
-            if (kav::is_controlling_terminal(fds[k]) != places[k].controlling) wrong |= 1 << k;
+            if (is_controlling_terminal(fds[k]) != places[k].controlling) wrong |= 1 << k;
         _exit(wrong);
     }
     int status = 0;
@@ -75,3 +77,5 @@ TEST(ControllingTerminal, TellsTheSessionsTerminalFromOtherOutputs) {
         EXPECT_EQ((wrong & (1 << k)) != 0, false) << places[k].name << ": expected "
                                                   << (places[k].controlling ? "controlling" : "not controlling");
 }
+
+}  // namespace kav

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace kav {
+
 // Status menu items by their number in the menu (separators not counted);
 // none opens the menu without a bar.
 enum class StatusItem : std::int16_t {
@@ -55,3 +57,5 @@ void play_config_menu_to_load_profile();
 // The bar walks, called with their menu open by the two routines above.
 void walk_status_menu(StatusItem target);
 void walk_accounts_menu(AccountsItem target);
+
+}  // namespace kav

@@ -9,6 +9,8 @@
 #include "kit/glyphs.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
+namespace kav {
+
 namespace {
 
 // 79 columns: column 80 of a one-row window is never written, so the row
@@ -79,3 +81,5 @@ void show_admin_main_screen() {
     console_print("%c%s%c", glyph::bottom_left, run(glyph::horizontal, 78), glyph::bottom_right);
     console_print("%s%s", status_text, std::string(status_width - status_text.size(), ' '));
 }
+
+}  // namespace kav

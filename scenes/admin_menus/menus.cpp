@@ -15,6 +15,8 @@
 #include "kit/lists.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
+namespace kav {
+
 namespace {
 
 constexpr int title_fg = 3;  // cyan on black: the menu bar's colours reversed
@@ -43,11 +45,11 @@ constexpr MenuItem separator{"", 0};
 // so that a bar never wraps.
 struct Menu {
     std::string_view title;
-    kav::Rect title_window;
-    kav::Rect box;
-    kav::Rect box_window;
-    kav::Rect shadow;
-    kav::Rect saved;
+    Rect title_window;
+    Rect box;
+    Rect box_window;
+    Rect shadow;
+    Rect saved;
     int bar_l;
     int bar_r;
     int bar_fg;
@@ -179,7 +181,7 @@ void write_box(const Menu& m) {
     console_print("%c%s%c", glyph::bottom_left, run(glyph::horizontal, dashes), glyph::bottom_right);
 }
 
-void open_menu(const Menu& m, kav::Snapshot& saved) {
+void open_menu(const Menu& m, Snapshot& saved) {
     console_save_rect(m.saved.l, m.saved.t, m.saved.r, m.saved.b, saved);
 
     console_window(m.title_window.l, m.title_window.t, m.title_window.r, m.title_window.b);
@@ -198,7 +200,7 @@ void open_menu(const Menu& m, kav::Snapshot& saved) {
 }
 
 // Title, box, bar and shadow go; row 25 keeps the status text.
-void close_menu(const Menu& m, const kav::Snapshot& saved) {
+void close_menu(const Menu& m, const Snapshot& saved) {
     console_restore_rect(m.saved.l, m.saved.t, m.saved.r, m.saved.b, saved);
 }
 
@@ -256,7 +258,7 @@ void walk_bar(const Menu& m, const BarWalk& w, int target) {
 
 // Open, hold 3, close; the hold is named after the caller.
 void show_menu(const Menu& m, std::source_location where = std::source_location::current()) {
-    kav::Snapshot saved{};
+    Snapshot saved{};
     open_menu(m, saved);
     hold_screen(3, where);
     close_menu(m, saved);
@@ -266,7 +268,7 @@ void show_menu(const Menu& m, std::source_location where = std::source_location:
 // runs through without waiting for the space bar.
 struct FixedWalk {
     const Menu* menu;
-    kav::Snapshot* slot;  // nullptr: a snapshot of the routine's own
+    Snapshot* slot;  // nullptr: a snapshot of the routine's own
     int opening_ms;
     int target;
     bool clears_caption_area;
@@ -283,8 +285,8 @@ constexpr FixedWalk message_to_send{&message_menu, &screen_slot_4, 200, 1, false
 constexpr FixedWalk config_to_load_profile{&config_menu, nullptr, 0, 3, false};
 
 void play_fixed_walk(const FixedWalk& w) {
-    kav::Snapshot own{};
-    kav::Snapshot& saved = w.slot != nullptr ? *w.slot : own;
+    Snapshot own{};
+    Snapshot& saved = w.slot != nullptr ? *w.slot : own;
     open_menu(*w.menu, saved);
     walk_bar(*w.menu, {w.opening_ms, fixed_step_ms, fixed_target_ms, true}, w.target);
     if (w.clears_caption_area) clear_caption_area();
@@ -300,7 +302,7 @@ void show_message_menu() { show_menu(message_menu); }
 void show_config_menu() { show_menu(config_menu); }
 
 void play_status_menu(StatusItem target) {
-    kav::Snapshot saved{};
+    Snapshot saved{};
     open_menu(status_menu, saved);
     if (target == StatusItem::none) {
         hold_screen(3);
@@ -312,7 +314,7 @@ void play_status_menu(StatusItem target) {
 }
 
 void play_accounts_menu(AccountsItem target) {
-    kav::Snapshot saved{};
+    Snapshot saved{};
     open_menu(accounts_menu, saved);
     if (target != AccountsItem::none) walk_accounts_menu(target);
     hold_screen(2);
@@ -334,3 +336,5 @@ void play_view_menu_to_print_queues() { play_fixed_walk(view_to_print_queues); }
 void play_message_menu_to_send() { play_fixed_walk(message_to_send); }
 
 void play_config_menu_to_load_profile() { play_fixed_walk(config_to_load_profile); }
+
+}  // namespace kav

@@ -13,6 +13,8 @@
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 
+namespace kav {
+
 namespace {
 
 using namespace look;
@@ -20,16 +22,16 @@ using namespace look;
 constexpr int button_pause_ms = 500;
 
 struct BrowseDialog {
-    kav::Rect frame;
+    Rect frame;
     std::string_view title;
     std::span<const DialogText> texts;
     HandList list;
 };
 
 // The dialogs and the screen behind them are kept in these rectangles.
-constexpr kav::Rect servers_rect{3, 6, 80, 23};
-constexpr kav::Rect in_use_before_rect{3, 6, 78, 22};
-constexpr kav::Rect in_use_dialog_rect{3, 6, 78, 24};
+constexpr Rect servers_rect{3, 6, 80, 23};
+constexpr Rect in_use_before_rect{3, 6, 78, 22};
+constexpr Rect in_use_dialog_rect{3, 6, 78, 24};
 
 constexpr DialogText servers_texts[] = {
     {6, 7, "Servername [\\\\MARKETING1", 22, "]"},
@@ -90,15 +92,15 @@ constexpr Highlight servers_done_pressed = {{64, 20, 72, 20}, pressed_fg, presse
 constexpr Highlight in_use_done_pressed = {{66, 19, 74, 19}, pressed_fg, pressed_bg, "< Done >"};
 
 void draw_browse_dialog(const BrowseDialog& d) {
-    const kav::Rect& f = d.frame;
+    const Rect& f = d.frame;
     draw_dialog_frame(f.l, f.t, f.r, f.b, dialog_bg, dialog_fg, d.title);
     print_dialog_texts(f, d.texts);
     draw_hand_list(d.list);
 }
 
-void save(const kav::Rect& r, kav::Snapshot& slot) { console_save_rect(r.l, r.t, r.r, r.b, slot); }
+void save(const Rect& r, Snapshot& slot) { console_save_rect(r.l, r.t, r.r, r.b, slot); }
 
-void restore(const kav::Rect& r, const kav::Snapshot& slot) { console_restore_rect(r.l, r.t, r.r, r.b, slot); }
+void restore(const Rect& r, const Snapshot& slot) { console_restore_rect(r.l, r.t, r.r, r.b, slot); }
 
 }  // namespace
 
@@ -145,3 +147,5 @@ void close_resources_in_use() {
     restore(in_use_before_rect, screen_slot_1);
     sleep_ms(button_pause_ms);
 }
+
+}  // namespace kav

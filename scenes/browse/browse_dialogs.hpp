@@ -9,10 +9,12 @@
 
 #include "console/screen.hpp"
 
+namespace kav {
+
 // The part of the Resources dialog that the chapter's narration box covers.
 // caption_all_resources keeps it in screen_slot_5 and close_resource_dialogs
 // puts it back.
-constexpr kav::Rect resources_caption_rect{14, 17, 68, 23};
+constexpr Rect resources_caption_rect{14, 17, 68, 23};
 
 void show_servers_available();
 void highlight_server_zoom();
@@ -21,3 +23,5 @@ void close_resource_dialogs();
 void close_servers_available();
 void show_resources_in_use();
 void close_resources_in_use();
+
+}  // namespace kav

@@ -11,12 +11,14 @@
 #include "scenes/browse/browse_dialogs.hpp"
 #include "scenes/desktop/program_selector.hpp"
 
+namespace kav {
+
 namespace {
 
 // Over the Program Selector: taller, reaching row 24, and without a shadow.
-constexpr kav::Rect selector_frame{15, 18, 65, 24};
-constexpr kav::Rect short_frame{15, 17, 65, 21};
-constexpr kav::Rect wide_frame{14, 17, 67, 22};
+constexpr Rect selector_frame{15, 18, 65, 24};
+constexpr Rect short_frame{15, 17, 65, 21};
+constexpr Rect wide_frame{14, 17, 67, 22};
 
 // One line per interior row. A line as wide as the interior has no line feed
 // after it: the writer's wrap already starts the next row.
@@ -84,7 +86,7 @@ void caption_server_list() { draw_narration_box(server_list); }
 void caption_zoom_on_server() { draw_narration_box(zoom_on_server); }
 
 void caption_all_resources() {
-    const kav::Rect& r = resources_caption_rect;
+    const Rect& r = resources_caption_rect;
     console_save_rect(r.l, r.t, r.r, r.b, screen_slot_5);
     draw_narration_box(all_resources);
 }
@@ -148,3 +150,5 @@ void play_login_and_admin_chapter() {
     caption_security_features();
     hold_screen(6);
 }
+
+}  // namespace kav

@@ -5,6 +5,8 @@
 // five menus and the browsing dialogs, explained by twelve narration boxes.
 #pragma once
 
+namespace kav {
+
 void play_login_and_admin_chapter();
 
 // The chapter's narration boxes. Each draws its box without holding and
@@ -23,3 +25,5 @@ void caption_linked_by_profile();
 void caption_admin_menus();
 void caption_user_subset();
 void caption_security_features();
+
+}  // namespace kav

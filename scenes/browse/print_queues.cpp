@@ -13,19 +13,21 @@
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
 
+namespace kav {
+
 namespace {
 
 using namespace look;
 
 // The first dialog and its shadow stand in rows 6-21; the snapshot reaches
 // the status line, though only rows 5-24 are put back.
-constexpr kav::Rect segment_area{2, 5, 80, 25};
-constexpr kav::Rect segment_restore{2, 5, 80, 24};
-constexpr kav::Rect caption_area{13, 17, 69, 23};
+constexpr Rect segment_area{2, 5, 80, 25};
+constexpr Rect segment_restore{2, 5, 80, 24};
+constexpr Rect caption_area{13, 17, 69, 23};
 
 // --- Show Print Queues For... ---
 
-constexpr kav::Rect servers_box{6, 6, 58, 20};
+constexpr Rect servers_box{6, 6, 58, 20};
 constexpr std::string_view servers_title = "Show Print Queues For...";
 
 constexpr DialogText servers_texts[] = {
@@ -43,7 +45,7 @@ constexpr HandList device_list{{34, 11, 54, 20}, 18, 5, device_entries, list_fg}
 
 // --- Print Queues for \\MARKETING1 ---
 
-constexpr kav::Rect queues_box{2, 6, 78, 20};
+constexpr Rect queues_box{2, 6, 78, 20};
 constexpr std::string_view queues_title = "Print Queues for \\\\MARKETING1";
 
 constexpr DialogText queues_texts[] = {
@@ -77,8 +79,8 @@ constexpr NarrationBox print_job_control_box{caption_frame_wide, true,
                                              " Administrators have full control over the status\n"
                                              " and disposition of each print job."};
 
-void save(const kav::Rect& r, kav::Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const kav::Rect& r, const kav::Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
+void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
+void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
 
 }  // namespace
 
@@ -87,7 +89,7 @@ void caption_print_job_control() { draw_narration_box(print_job_control_box); }
 
 void show_print_queue_servers() {
     save(segment_area, screen_slot_1);
-    const kav::Rect& b = servers_box;
+    const Rect& b = servers_box;
     draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, servers_title);
     print_dialog_texts(b, servers_texts);
     draw_hand_list(server_list);
@@ -101,7 +103,7 @@ void show_print_queue_servers() {
 }
 
 void show_print_queues() {
-    const kav::Rect& b = queues_box;
+    const Rect& b = queues_box;
     draw_dialog_frame_flat(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, queues_title);
     print_dialog_texts(b, queues_texts);
     draw_hand_list(queue_list);
@@ -110,3 +112,5 @@ void show_print_queues() {
     hold_screen(7);
     restore(segment_restore, screen_slot_1);
 }
+
+}  // namespace kav

@@ -6,8 +6,12 @@
 // together through the one snapshot taken before the first.
 #pragma once
 
+namespace kav {
+
 void show_print_queue_servers();
 void show_print_queues();
 
 void caption_print_queue_management();
 void caption_print_job_control();
+
+}  // namespace kav

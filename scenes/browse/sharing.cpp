@@ -18,6 +18,8 @@
 #include "kit/typing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
+namespace kav {
+
 namespace {
 
 using namespace look;
@@ -27,20 +29,20 @@ constexpr int selected_fg = 1;
 constexpr int selected_bg = 7;
 
 struct Dialog {
-    kav::Rect box;
+    Rect box;
     std::string_view title;
     bool shadow;
 };
 
 struct ListRows {
-    kav::Rect box;
+    Rect box;
     std::span<const std::string_view> rows;
     bool first_selected;
 };
 
 // Draws the frame and leaves its interior active, black on cyan.
 void open_dialog(const Dialog& d) {
-    const kav::Rect& b = d.box;
+    const Rect& b = d.box;
     if (d.shadow)
         draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
     else
@@ -50,7 +52,7 @@ void open_dialog(const Dialog& d) {
 // A list box with its rows from the interior's first column; the selected
 // first row is blue on light grey, the others keep the list's colours.
 void draw_list(const ListRows& list) {
-    const kav::Rect& b = list.box;
+    const Rect& b = list.box;
     draw_list_box(b.l, b.t, b.r, b.b);
     for (std::size_t k = 0; k < list.rows.size(); ++k) {
         const bool selected = k == 0 && list.first_selected;
@@ -61,15 +63,15 @@ void draw_list(const ListRows& list) {
     }
 }
 
-constexpr kav::Rect sharing_area{3, 6, 79, 24};
-constexpr kav::Rect share_type_area{15, 7, 54, 18};
-constexpr kav::Rect share_disk_area{5, 5, 75, 25};
-constexpr kav::Rect permission_area{1, 3, 79, 24};
-constexpr kav::Rect permission_caption_area{5, 5, 78, 24};
-constexpr kav::Rect above_status_line{1, 1, 80, 24};
+constexpr Rect sharing_area{3, 6, 79, 24};
+constexpr Rect share_type_area{15, 7, 54, 18};
+constexpr Rect share_disk_area{5, 5, 75, 25};
+constexpr Rect permission_area{1, 3, 79, 24};
+constexpr Rect permission_caption_area{5, 5, 78, 24};
+constexpr Rect above_status_line{1, 1, 80, 24};
 
-void save(const kav::Rect& r, kav::Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const kav::Rect& r, const kav::Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
+void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
+void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
 
 void park_cursor(int x, int y) {
     console_window(1, 1, 80, 25);
@@ -133,7 +135,7 @@ constexpr DialogText share_disk_texts[] = {
 };
 
 // The Permissions group box; its top row, with the title, is one of the texts.
-constexpr kav::Rect permissions_group{48, 13, 70, 21};
+constexpr Rect permissions_group{48, 13, 70, 21};
 
 // Greyed out, as items that cannot be chosen in this dialog.
 constexpr DialogText permission_items[] = {
@@ -147,13 +149,13 @@ constexpr std::string_view drive_rows[] = {
 
 constexpr ListRows drive_list{{14, 15, 45, 21}, drive_rows, true};
 
-constexpr kav::Rect sharename_field{28, 7, 50, 7};
-constexpr kav::Rect path_field{28, 8, 60, 8};
+constexpr Rect sharename_field{28, 7, 50, 7};
+constexpr Rect path_field{28, 8, 60, 8};
 constexpr std::string_view typed_sharename = "LEDGR";
 constexpr std::string_view typed_path = "C:\\APPS\\LEDGR";
 
 void draw_permissions_group(const Dialog& d) {
-    const kav::Rect& g = permissions_group;
+    const Rect& g = permissions_group;
     for (int y = g.t + 1; y < g.b; ++y) {
         console_goto(g.l - d.box.l, y - d.box.t);
         console_put_char(glyph::vertical);
@@ -166,7 +168,7 @@ void draw_permissions_group(const Dialog& d) {
     console_put_char(glyph::bottom_right);
 }
 
-void type_into(const kav::Rect& field, std::string_view text) {
+void type_into(const Rect& field, std::string_view text) {
     console_window(field.l, field.t, field.r, field.b);
     console_set_fg(dialog_fg);
     console_set_bg(dialog_bg);
@@ -248,7 +250,7 @@ void play_sharing_chapter() {
 }
 
 void show_shared_resources() {
-    kav::Snapshot before{};
+    Snapshot before{};
     save(sharing_area, before);
     open_dialog(sharing_dialog);
     print_dialog_texts(sharing_dialog.box, sharing_texts);
@@ -265,7 +267,7 @@ void show_shared_resources() {
 }
 
 void show_share_type_choice() {
-    kav::Snapshot before{};
+    Snapshot before{};
     save(share_type_area, before);
     open_dialog(share_type_dialog);
     print_dialog_texts(share_type_dialog.box, share_type_texts);
@@ -279,7 +281,7 @@ void show_share_type_choice() {
 }
 
 void show_share_disk_resource() {
-    kav::Snapshot before{};
+    Snapshot before{};
     save(share_disk_area, before);
     open_dialog(share_disk_dialog);
     print_dialog_texts(share_disk_dialog.box, share_disk_texts);
@@ -297,7 +299,7 @@ void show_share_disk_resource() {
 }
 
 void show_edit_file_permission() {
-    kav::Snapshot before{};
+    Snapshot before{};
     save(permission_area, before);
     open_dialog(permission_dialog);
     print_dialog_texts(permission_dialog.box, permission_texts);
@@ -316,7 +318,7 @@ void show_edit_file_permission() {
 }
 
 void close_shared_resources() {
-    kav::Snapshot before{};
+    Snapshot before{};
     save(above_status_line, before);
     restore(above_status_line, screen_slot_4);
     park_cursor(74, 19);
@@ -326,3 +328,5 @@ void close_shared_resources() {
     restore(above_status_line, before);
     park_cursor(79, 25);
 }
+
+}  // namespace kav

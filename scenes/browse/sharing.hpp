@@ -6,6 +6,8 @@
 // sharing dialog's snapshot in screen_slot_4 outlives its routine.
 #pragma once
 
+namespace kav {
+
 void play_sharing_chapter();
 
 void show_shared_resources();
@@ -18,3 +20,5 @@ void caption_shared_resources();
 void caption_adding_sharename();
 void caption_sharename_and_path();
 void caption_access_permissions();
+
+}  // namespace kav

@@ -8,6 +8,8 @@
 
 #include "console/console.hpp"
 
+namespace kav {
+
 namespace {
 
 struct PromptScreen {
@@ -92,3 +94,5 @@ void print_dir_listing() {
     }
     console_print("%s", command_prompt.prompt);
 }
+
+}  // namespace kav

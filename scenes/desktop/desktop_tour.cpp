@@ -8,13 +8,15 @@
 #include "scenes/desktop/command_prompt.hpp"
 #include "scenes/desktop/program_selector.hpp"
 
+namespace kav {
+
 namespace {
 
 // Over the lower parts of both panes.
-constexpr kav::Rect selector_box{17, 18, 63, 24};
+constexpr Rect selector_box{17, 18, 63, 24};
 // Over the lower part of a prompt screen.
-constexpr kav::Rect prompt_box{17, 19, 63, 24};
-constexpr kav::Rect compatibility_box{17, 19, 64, 24};
+constexpr Rect prompt_box{17, 19, 63, 24};
+constexpr Rect compatibility_box{17, 19, 64, 24};
 
 constexpr NarrationBox program_selector_caption{
     selector_box, false,
@@ -115,3 +117,5 @@ void play_desktop_tour() {
     caption_back_to_selector();
     hold_screen(6);
 }
+
+}  // namespace kav

@@ -5,6 +5,8 @@
 // command prompt, a "dir" there, and the Tilvar compatibility box.
 #pragma once
 
+namespace kav {
+
 void play_desktop_tour();
 
 // The chapter's narration boxes; each draws its box and text, no hold.
@@ -17,3 +19,5 @@ void caption_command_prompt();
 void caption_switching_applications();
 void caption_compatibility_box();
 void caption_back_to_selector();
+
+}  // namespace kav

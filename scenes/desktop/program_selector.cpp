@@ -15,6 +15,8 @@
 #include "kit/lists.hpp"
 #include "scenes/desktop/select_bar.hpp"
 
+namespace kav {
+
 namespace {
 
 constexpr int bar_fg = 15;
@@ -112,3 +114,5 @@ void move_selector_to_network_administrator() {
     write_select_bar(14, Pane::running, false);
     write_select_bar(15, Pane::running, true);
 }
+
+}  // namespace kav

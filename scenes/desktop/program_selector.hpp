@@ -5,6 +5,8 @@
 // moves of the desktop tour and the login chapter.
 #pragma once
 
+namespace kav {
+
 // Draws the whole screen with the bar on the running Tilvar prompt, then
 // holds 3. Leaves the bar's window, magenta on magenta, the cursor on the
 // bar's last cell.
@@ -14,3 +16,5 @@ void move_selector_to_start_pane();
 // Bar down the running programs to the Network Administrator, with a hold
 // on the way. Leaves the bar's window, white on magenta.
 void move_selector_to_network_administrator();
+
+}  // namespace kav

@@ -5,9 +5,13 @@
 // text over itself, lit or unlit, through this one routine.
 #pragma once
 
+namespace kav {
+
 enum class Pane { start, running };
 
 // Writes the entry on the pane's row (13 is the first entry) padded to the
 // bar's width, white on magenta when on, white on black when off, and parks
 // the cursor on the bar's last cell. Leaves the bar's one-row window active.
 void write_select_bar(int row, Pane pane, bool on);
+
+}  // namespace kav

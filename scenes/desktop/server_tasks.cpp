@@ -14,6 +14,8 @@
 #include "scenes/desktop/program_selector.hpp"
 #include "scenes/desktop/select_bar.hpp"
 
+namespace kav {
+
 namespace {
 
 constexpr NarrationBox task_scheduling_caption{
@@ -105,7 +107,7 @@ void print_remote_run_output() {
 void play_scheduled_tasks_chapter() {
     show_program_selector();
     // From column 12, one left of the box: the restore puts those cells back too.
-    kav::Snapshot under{};
+    Snapshot under{};
     console_save_rect(12, 18, 68, 24, under);
     caption_task_scheduling();
     hold_screen(7);
@@ -120,7 +122,7 @@ void play_scheduled_tasks_chapter() {
 }
 
 void play_remote_run_chapter() {
-    kav::Snapshot under{};
+    Snapshot under{};
     console_save_rect(14, 18, 66, 23, under);
     caption_remote_run_option();
     hold_screen(7);
@@ -133,3 +135,5 @@ void play_remote_run_chapter() {
     hold_screen(6);
     show_program_selector();
 }
+
+}  // namespace kav

@@ -5,6 +5,8 @@
 // run on the server from a workstation.
 #pragma once
 
+namespace kav {
+
 void play_scheduled_tasks_chapter();
 // Starts on the Program Selector exactly as the scheduled tasks chapter
 // leaves it.
@@ -23,3 +25,5 @@ void caption_task_scheduling();
 void caption_at_example();
 void caption_remote_run_option();
 void caption_remote_run_output();
+
+}  // namespace kav

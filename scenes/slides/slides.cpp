@@ -11,6 +11,8 @@
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 
+namespace kav {
+
 namespace {
 
 constexpr std::string_view title = "                      Kestrovanne features";
@@ -70,7 +72,7 @@ void blank_bullet(std::size_t k) {
 }  // namespace
 
 void play_feature_slides() {
-    kav::Snapshot before{};
+    Snapshot before{};
     console_save_rect(1, 1, 80, 25, before);
 
     draw_slide_box();
@@ -103,3 +105,5 @@ void draw_closing_text() {
     console_print("%s", closing_text);
     hold_screen(8);
 }
+
+}  // namespace kav

@@ -16,6 +16,8 @@
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
 
+namespace kav {
+
 namespace {
 
 using namespace look;
@@ -32,14 +34,14 @@ struct EntryField {
 };
 
 struct TypedField {
-    kav::Rect window;
+    Rect window;
     std::string_view text;
 };
 
-constexpr kav::Rect users_groups_frame{6, 5, 60, 19};
-constexpr kav::Rect users_groups_covered{5, 5, 62, 20};
+constexpr Rect users_groups_frame{6, 5, 60, 19};
+constexpr Rect users_groups_covered{5, 5, 62, 20};
 // The Users/Groups dialog and the narration box over it, with their shadows.
-constexpr kav::Rect user_attributes_covered{5, 5, 72, 24};
+constexpr Rect user_attributes_covered{5, 5, 72, 24};
 
 constexpr std::array<DialogText, 6> users_groups_texts = {{
     {12, 7, "Username"},
@@ -62,11 +64,11 @@ constexpr Highlight add_pressed{{9, 18, 20, 18}, pressed_fg, pressed_bg, "< Add 
 constexpr Highlight add_released{{9, 18, 20, 18}, dialog_fg, dialog_bg, "< Add >"};
 constexpr Highlight done_pressed{{49, 18, 60, 18}, pressed_fg, pressed_bg, "< Done >"};
 
-constexpr kav::Rect add_user_frame{12, 5, 76, 24};
+constexpr Rect add_user_frame{12, 5, 76, 24};
 // The Users/Groups dialog under the Add User Account dialog and its shadow.
-constexpr kav::Rect add_user_covered{2, 2, 78, 25};
+constexpr Rect add_user_covered{2, 2, 78, 25};
 // The narration box and its shadow over the lower part of the dialog.
-constexpr kav::Rect user_groups_covered{13, 17, 70, 23};
+constexpr Rect user_groups_covered{13, 17, 70, 23};
 constexpr int option_column = 57;
 
 constexpr std::array<EntryField, 5> entry_fields = {{
@@ -85,8 +87,8 @@ constexpr std::array<DialogText, 4> add_user_texts = {{
     {55, 23, "<  OK  >  <Cancel>"},
 }};
 
-constexpr kav::Rect member_of_box{17, 15, 39, 20};
-constexpr kav::Rect not_member_of_box{48, 15, 70, 20};
+constexpr Rect member_of_box{17, 15, 39, 20};
+constexpr Rect not_member_of_box{48, 15, 70, 20};
 // Fills the list's row: the 21st column sends the cursor to the next row.
 constexpr Highlight admins_selected{{49, 16, 69, 19}, list_bg, list_fg, " ADMINS              "};
 
@@ -99,7 +101,7 @@ constexpr Highlight ok_pressed{{55, 23, 75, 23}, pressed_fg, pressed_bg, "<  OK 
 
 // After the Add: the new user takes row 12 and the names below it move down;
 // each is padded to cover the name it replaces.
-constexpr kav::Rect moved_users_window{11, 13, 29, 15};
+constexpr Rect moved_users_window{11, 13, 29, 15};
 constexpr std::string_view moved_users = "TULM   \nGUEST   \nKORV    ";
 constexpr Highlight new_user_selected{{10, 12, 30, 12}, list_bg, list_fg, " SANVIKE            ", true};
 
@@ -115,10 +117,10 @@ constexpr NarrationBox user_groups_box{{13, 17, 68, 22},
                                        " and user permissions control access to network  \n"
                                        " resources."};
 
-void save(const kav::Rect& r, kav::Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const kav::Rect& r, const kav::Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
+void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
+void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
 
-void draw_dialog(const kav::Rect& frame, std::string_view title) {
+void draw_dialog(const Rect& frame, std::string_view title) {
     draw_dialog_frame(frame.l, frame.t, frame.r, frame.b, dialog_bg, dialog_fg, title);
 }
 
@@ -164,7 +166,7 @@ void caption_user_attributes() { draw_narration_box(user_attributes_box); }
 void caption_user_groups() { draw_narration_box(user_groups_box); }
 
 void show_users_groups() {
-    kav::Snapshot under{};
+    Snapshot under{};
     save(users_groups_covered, under);
 
     draw_dialog(users_groups_frame, "Users/Groups");
@@ -221,3 +223,5 @@ void show_add_user_account() {
     restore(add_user_covered, screen_slot_2);
     show_new_user_in_list();
 }
+
+}  // namespace kav

@@ -18,6 +18,8 @@
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/accounts.hpp"
 
+namespace kav {
+
 namespace {
 
 using namespace look;
@@ -29,14 +31,14 @@ struct Narration {
 
 struct LogDialog {
     // The dialog with its shadow and the narration boxes with theirs.
-    kav::Rect covered;
-    kav::Rect frame;
+    Rect covered;
+    Rect frame;
     std::string_view title;
     std::span<const DialogText> texts;
     HandList list;
     // Exactly the list's interior left of the scroll-bar column: the log
     // scrolls in here and the list's borders stay put.
-    kav::Rect log_window;
+    Rect log_window;
     std::span<const std::string_view> log;  // oldest first
     std::span<const Narration> narration;
     int done_cursor_x;
@@ -156,7 +158,7 @@ constexpr LogDialog network_error_log{
 };
 
 // Every line goes to the window, so the writer's scroll leaves its last lines showing.
-void print_log(const kav::Rect& window, std::span<const std::string_view> log) {
+void print_log(const Rect& window, std::span<const std::string_view> log) {
     console_window(window.l, window.t, window.r, window.b);
     for (std::size_t k = 0; k < log.size(); ++k) {
         if (k > 0) console_print("\n");
@@ -166,8 +168,8 @@ void print_log(const kav::Rect& window, std::span<const std::string_view> log) {
 
 // The holds are logged as the named dialog routine's, which calls this.
 void show_log_dialog(const LogDialog& d, std::source_location caller = std::source_location::current()) {
-    const kav::Rect& c = d.covered;
-    kav::Snapshot under{};
+    const Rect& c = d.covered;
+    Snapshot under{};
     console_save_rect(c.l, c.t, c.r, c.b, under);
 
     draw_dialog_frame(d.frame.l, d.frame.t, d.frame.r, d.frame.b, dialog_bg, dialog_fg, d.title);
@@ -219,3 +221,5 @@ void caption_return_to_selector() { draw_narration_box(return_to_selector_box); 
 
 void show_network_audit_trail() { show_log_dialog(network_audit_trail); }
 void show_network_error_log() { show_log_dialog(network_error_log); }
+
+}  // namespace kav

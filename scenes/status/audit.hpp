@@ -5,6 +5,8 @@
 // button, then the user accounts scene and the way back to the selector.
 #pragma once
 
+namespace kav {
+
 void play_audit_chapter();
 
 void show_network_audit_trail();
@@ -14,3 +16,5 @@ void caption_audit_filtering();
 void caption_audit_entries();
 void caption_error_log();
 void caption_return_to_selector();
+
+}  // namespace kav

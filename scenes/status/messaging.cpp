@@ -17,6 +17,8 @@
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
 
+namespace kav {
+
 namespace {
 
 using namespace look;
@@ -26,7 +28,7 @@ constexpr int popup_bg = 1;
 constexpr int bell = 7;
 
 struct Dialog {
-    kav::Rect box;
+    Rect box;
     std::string_view title;
     std::span<const DialogText> texts;
     std::span<const HandList> lists;
@@ -34,7 +36,7 @@ struct Dialog {
 
 // Frame with shadow, texts into the interior, then the lists.
 void draw_dialog(const Dialog& d) {
-    const kav::Rect& b = d.box;
+    const Rect& b = d.box;
     draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
     print_dialog_texts(b, d.texts);
     for (const HandList& list : d.lists) draw_hand_list(list);
@@ -42,11 +44,11 @@ void draw_dialog(const Dialog& d) {
 
 // The dialogs and their shadows reach the status line; the snapshot takes
 // it in so that it comes back whole.
-constexpr kav::Rect scene_area{2, 5, 80, 25};
-constexpr kav::Rect caption_area{13, 17, 69, 23};
+constexpr Rect scene_area{2, 5, 80, 25};
+constexpr Rect caption_area{13, 17, 69, 23};
 
-void save(const kav::Rect& r, kav::Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const kav::Rect& r, const kav::Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
+void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
+void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
 
 void park_cursor() {
     console_window(1, 1, 80, 25);
@@ -79,7 +81,7 @@ constexpr HandList send_lists[] = {
 
 constexpr Dialog send_dialog{{6, 5, 74, 24}, "Send a Message", send_texts, send_lists};
 
-constexpr kav::Rect message_field{20, 12, 50, 12};
+constexpr Rect message_field{20, 12, 50, 12};
 
 // --- The pop-up, as the message arrives ---
 
@@ -88,8 +90,8 @@ constexpr std::string_view typed_message = message_line.substr(2);
 
 // Drawn in a window one column wider than the box, so that each row's line
 // feed, not a wrap, takes the cursor down.
-constexpr kav::Rect popup_window{5, 5, 76, 23};
-constexpr kav::Rect popup_box{5, 5, 75, 21};
+constexpr Rect popup_window{5, 5, 76, 23};
+constexpr Rect popup_box{5, 5, 75, 21};
 constexpr int popup_width = popup_box.r - popup_box.l - 1;
 constexpr int popup_separator_row = 19;
 
@@ -178,7 +180,7 @@ void show_send_a_message() {
     restore(caption_area, screen_slot_1);
     park_cursor();
     sleep_ms(1000);
-    const kav::Rect& f = message_field;
+    const Rect& f = message_field;
     console_window(f.l, f.t, f.r, f.b);
     console_set_fg(dialog_fg);
     console_set_bg(dialog_bg);
@@ -195,7 +197,7 @@ void show_send_a_message() {
 
 void show_message_popup() {
     using namespace double_line;
-    const kav::Rect& w = popup_window;
+    const Rect& w = popup_window;
     console_window(w.l, w.t, w.r, w.b);
     console_set_fg(popup_fg);
     console_set_bg(popup_bg);
@@ -219,3 +221,5 @@ void show_load_configuration() {
     restore(scene_area, screen_slot_1);
     park_cursor();
 }
+
+}  // namespace kav

@@ -7,6 +7,8 @@
 // parked in its bottom-right cell.
 #pragma once
 
+namespace kav {
+
 void show_send_a_message();
 void show_message_popup();
 void show_load_configuration();
@@ -14,3 +16,5 @@ void show_load_configuration();
 void caption_messaging_system();
 void caption_message_delivery();
 void caption_config_menu();
+
+}  // namespace kav

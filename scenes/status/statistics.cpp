@@ -16,6 +16,8 @@
 #include "kit/narration.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
+namespace kav {
+
 namespace {
 
 using namespace look;
@@ -29,8 +31,8 @@ struct StatisticsRow {
 
 struct StatisticsDialog {
     // What the dialog, its shadow, its narration box and that box's shadow cover.
-    kav::Rect covered;
-    kav::Rect frame;
+    Rect covered;
+    Rect frame;
     std::string_view title;
     std::span<const StatisticsRow> rows;
     const HandList* list;  // drawn after the rows, when there is one
@@ -132,7 +134,7 @@ constexpr StatisticsDialog sessions_to_server{
 
 // The holds are logged as the named dialog routine's, which calls this.
 void show_statistics_dialog(const StatisticsDialog& d, std::source_location caller = std::source_location::current()) {
-    kav::Snapshot under{};
+    Snapshot under{};
     console_save_rect(d.covered.l, d.covered.t, d.covered.r, d.covered.b, under);
 
     draw_dialog_frame(d.frame.l, d.frame.t, d.frame.r, d.frame.b, dialog_bg, dialog_fg, d.title);
@@ -171,3 +173,5 @@ void caption_session_control() { draw_narration_box(session_control_box); }
 void show_server_statistics() { show_statistics_dialog(server_statistics); }
 void show_workstation_statistics() { show_statistics_dialog(workstation_statistics); }
 void show_sessions_to_server() { show_statistics_dialog(sessions_to_server); }
+
+}  // namespace kav

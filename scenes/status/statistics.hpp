@@ -5,6 +5,8 @@
 // each held, explained in a narration box and closed again.
 #pragma once
 
+namespace kav {
+
 void play_statistics_chapter();
 
 void show_server_statistics();
@@ -15,3 +17,5 @@ void caption_status_menus();
 void caption_server_statistics();
 void caption_workstation_statistics();
 void caption_session_control();
+
+}  // namespace kav

@@ -7,12 +7,14 @@
 #include "driver/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
-namespace status_test {
+namespace kav {
+
+namespace test {
 
 // A screen in which every cell differs from its neighbours, so that any
 // cell a scene fails to put back shows.
 void paint_pattern() {
-    kav::Snapshot s{};
+    Snapshot s{};
     for (std::size_t i = 0; i < s.size() / 2; ++i) {
         s[2 * i] = static_cast<std::uint8_t>('A' + i % 26);
         s[2 * i + 1] = static_cast<std::uint8_t>(0x10 + i % 0x6F);
@@ -28,29 +30,29 @@ std::string repeat(const char* s, int n) {
 
 // Draws the administrator main screen on a fresh host and plays the chapter
 // over it; returns the main screen as drawn.
-kav::CellGrid play_chapter(kav::HeadlessHost& host, bool rolling, void (*chapter)()) {
-    host = kav::HeadlessHost{};
+CellGrid play_chapter(HeadlessHost& host, bool rolling, void (*chapter)()) {
+    host = HeadlessHost{};
     host.space_when_idle = !rolling;
-    kav::console_attach(host);
+    console_attach(host);
     rolling_mode = rolling ? 1 : 0;
-    kav::console_take_screen();
+    console_take_screen();
     show_admin_main_screen();
-    const kav::CellGrid admin = kav::console_screen().cells();
+    const CellGrid admin = console_screen().cells();
     chapter();
     return admin;
 }
 
-std::vector<int> hold_seconds(const kav::HeadlessHost& host) {
+std::vector<int> hold_seconds(const HeadlessHost& host) {
     std::vector<int> seconds;
-    for (const kav::Frame* f : host.holds()) seconds.push_back(f->reason.value);
+    for (const Frame* f : host.holds()) seconds.push_back(f->reason.value);
     return seconds;
 }
 
 // The routines that held, each with the number of holds it made in a row.
-std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& host) {
+std::vector<std::pair<std::string, int>> hold_sites(const HeadlessHost& host) {
     std::vector<std::pair<std::string, int>> sites;
-    for (const kav::Frame* f : host.holds()) {
-        const std::string name(kav::routine_name(f->reason.site));
+    for (const Frame* f : host.holds()) {
+        const std::string name(routine_name(f->reason.site));
         if (sites.empty() || sites.back().first != name)
             sites.emplace_back(name, 1);
         else
@@ -59,4 +61,6 @@ std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& hos
     return sites;
 }
 
-}  // namespace status_test
+}  // namespace test
+
+}  // namespace kav

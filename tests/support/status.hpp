@@ -12,13 +12,17 @@
 
 #include "console/headless_host.hpp"
 
-namespace status_test {
+namespace kav {
+
+namespace test {
 
 void paint_pattern();
 std::string repeat(const char* s, int n);
-kav::CellGrid play_chapter(kav::HeadlessHost& host, bool rolling, void (*chapter)());
-std::vector<int> hold_seconds(const kav::HeadlessHost& host);
+CellGrid play_chapter(HeadlessHost& host, bool rolling, void (*chapter)());
+std::vector<int> hold_seconds(const HeadlessHost& host);
 // The routines that held, each with the number of holds it made in a row.
-std::vector<std::pair<std::string, int>> hold_sites(const kav::HeadlessHost& host);
+std::vector<std::pair<std::string, int>> hold_sites(const HeadlessHost& host);
 
-}  // namespace status_test
+}  // namespace test
+
+}  // namespace kav
