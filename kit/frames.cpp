@@ -7,6 +7,8 @@
 
 #include "console/console.hpp"
 #include "kit/glyphs.hpp"
+#include "kit/look.hpp"
+#include "kit/text.hpp"
 
 namespace kav {
 
@@ -18,8 +20,6 @@ Snapshot screen_slot_5{};
 Snapshot screen_slot_6{};
 
 namespace {
-
-std::string run(int code, int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), static_cast<char>(code)) : ""; }
 
 std::string ch(int code) { return run(code, 1); }
 
@@ -107,8 +107,8 @@ void draw_pane_frame(int l, int t, int r, int b, int bg, int fg) {
 }
 
 void draw_list_box(int l, int t, int r, int b) {
-    console_set_fg(7);
-    console_set_bg(1);
+    console_set_fg(look::list_fg);
+    console_set_bg(look::list_bg);
     console_window(l, t, r, b);
     console_clear();
     console_window(l, t, r + 1, b);
@@ -133,20 +133,24 @@ void draw_field_dots(int n) {
 
 void show_status_line(std::string_view text) {
     console_window(1, 25, 80, 25);
-    console_set_fg(0);
-    console_set_bg(15);
+    console_set_fg(look::status_fg);
+    console_set_bg(look::status_bg);
     console_print("%s", text);
 }
 
 void blank_region(int l, int t, int r, int b) {
-    console_set_bg(0);
+    console_set_bg(look::shadow_bg);
     console_window(l, t, r, b);
     console_clear();
 }
 
+void save_rect(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
+
+void restore_rect(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
+
 void clear_caption_area() {
     console_window(14, 17, 68, 23);
-    console_set_bg(7);
+    console_set_bg(look::backdrop_bg);
     console_clear();
 }
 

@@ -21,6 +21,10 @@ void show_status_line(std::string_view text);
 void blank_region(int l, int t, int r, int b);
 void clear_caption_area();
 
+// console_save_rect and console_restore_rect of a rectangle.
+void save_rect(const Rect& r, Snapshot& buf);
+void restore_rect(const Rect& r, const Snapshot& buf);
+
 // The six screen snapshots shared by all scenes for the whole run.
 extern Snapshot screen_slot_1;
 extern Snapshot screen_slot_2;

@@ -7,23 +7,17 @@
 
 #include "console/console.hpp"
 #include "kit/glyphs.hpp"
+#include "kit/look.hpp"
+#include "kit/text.hpp"
 
 namespace kav {
 
 namespace {
 
-constexpr int list_bg = 1;
-
 int scroll_bar_glyph(int row, int rows) {
     if (row == 0) return glyph::arrow_up;
     if (row == rows - 1) return glyph::arrow_down;
     return row == 1 ? glyph::shade_dark : glyph::shade_medium;
-}
-
-std::string dashes(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(glyph::horizontal);
-    return s;
 }
 
 }  // namespace
@@ -32,14 +26,14 @@ void draw_hand_list(const HandList& list) {
     const Rect& w = list.window;
     console_window(w.l, w.t, w.r, w.b);
     console_set_fg(list.fg);
-    console_set_bg(list_bg);
-    console_print("%c%s%c\n", glyph::top_left, dashes(list.run), glyph::top_right);
+    console_set_bg(look::list_bg);
+    console_print("%c%s%c\n", glyph::top_left, run(glyph::horizontal, list.run), glyph::top_right);
     for (int row = 0; row < list.rows; ++row) {
         std::string text(row < static_cast<int>(list.entries.size()) ? list.entries[static_cast<std::size_t>(row)] : "");
         text.resize(static_cast<std::size_t>(list.run), ' ');
         console_print("%c%s%c\n", glyph::vertical, text, scroll_bar_glyph(row, list.rows));
     }
-    console_print("%c%s%c", glyph::bottom_left, dashes(list.run), glyph::bottom_right);
+    console_print("%c%s%c", glyph::bottom_left, run(glyph::horizontal, list.run), glyph::bottom_right);
 }
 
 void draw_highlight(const Highlight& h) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/screen.hpp"
+#include "kit/look.hpp"
 
 namespace kav {
 
@@ -20,7 +21,7 @@ struct HandList {
     int rows;  // entry rows between the top and bottom rows
     // Entry texts from the list's second column; rows past the end are blank.
     std::span<const std::string_view> entries = {};
-    int fg = 15;  // white; some lists are light grey
+    int fg = look::hand_list_fg;  // some lists are light grey
 };
 
 // On blue, in the list's foreground: ┌─┐, one row per entry of │, the text and the row's

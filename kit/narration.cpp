@@ -5,18 +5,14 @@
 
 #include "console/console.hpp"
 #include "kit/frames.hpp"
+#include "kit/look.hpp"
 
 namespace kav {
-
-namespace {
-constexpr int narration_bg = 1;
-constexpr int narration_fg = 15;
-}  // namespace
 
 void draw_narration_box(const NarrationBox& box) {
     const Rect& f = box.frame;
     if (box.shadow) blank_region(f.l + 2, f.t + 1, f.r + 2, f.b + 1);
-    draw_caption_frame(f.l, f.t, f.r, f.b, narration_bg, narration_fg);
+    draw_caption_frame(f.l, f.t, f.r, f.b, look::narration_bg, look::narration_fg);
     console_print("%s", box.text);
 }
 

@@ -7,7 +7,7 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
-#include "kit/dialog_text.hpp"
+#include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"

@@ -40,4 +40,10 @@ std::string attr_run(std::uint8_t attr, int n) {
     return out;
 }
 
+std::string repeat(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 }  // namespace kav::test

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "console/frame_text.hpp"
@@ -56,6 +57,8 @@ protected:
 [[nodiscard]] std::string attrs(const Frame& f, int y, int x1 = 1, int x2 = screen_width);
 // Rows t..b of a frame as text with their attributes beside them.
 [[nodiscard]] std::string dump(const CellGrid& cells, int t = 1, int b = screen_height);
+// s written n times over: a run of a multi-byte glyph, say.
+[[nodiscard]] std::string repeat(std::string_view s, int n);
 // The same attribute repeated n times, as row_attrs writes it.
 [[nodiscard]] std::string attr_run(std::uint8_t attr, int n);
 

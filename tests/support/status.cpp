@@ -22,12 +22,6 @@ void paint_pattern() {
     console_restore_rect(1, 1, 80, 25, s);
 }
 
-std::string repeat(const char* s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 // Draws the administrator main screen on a fresh host and plays the chapter
 // over it; returns the main screen as drawn.
 CellGrid play_chapter(HeadlessHost& host, bool rolling, void (*chapter)()) {

@@ -17,7 +17,6 @@ namespace kav {
 namespace test {
 
 void paint_pattern();
-std::string repeat(const char* s, int n);
 CellGrid play_chapter(HeadlessHost& host, bool rolling, void (*chapter)());
 std::vector<int> hold_seconds(const HeadlessHost& host);
 // The routines that held, each with the number of holds it made in a row.
