@@ -127,8 +127,19 @@ async function checkPlayer(context) {
         assert.match(await label(), new RegExp(`^hold ${k + 1} of ${holds.length}: ${escape(marks[k].label)}`));
     });
 
-    await page.check("input[value=stepping]");
-    await page.waitForFunction(() => window.kavreel.stepping);
+    // A change of mode makes the player anew, and a seek asked for while it
+    // loads the recording must stand, not be undone by the new player's
+    // placing itself where the old one stood once the recording is in.
+    await step("a seek right after the change to stepping stands", async () => {
+        const k = 30;
+        await page.evaluate((t) => {
+            document.querySelector("input[value=stepping]").click();
+            return window.kavreel.player.seek(t);
+        }, markers[k]);
+        assert.equal(await page.evaluate(() => window.kavreel.stepping), true);
+        await page.waitForTimeout(500);
+        assert.ok(Math.abs(await time() - markers[k]) < 0.01, `at ${await time()}, not at hold ${k + 1}`);
+    });
 
     // As kavtor -m: the next hold's screen comes once the animation to it has
     // played, however long the hold it leaves; so does Space, and → .
