@@ -7,25 +7,16 @@
 #include <vector>
 
 #include "scenes/status/accounts.hpp"
-#include "support/headless.hpp"
-#include "support/status.hpp"
+#include "support/admin_screen.hpp"
 
 namespace kav {
 
-using test::paint_pattern;
 using test::repeat;
 
 namespace {
 
-using kav::test::HeadlessTest;
+using kav::test::AdminScreenTest;
 using kav::test::hold;
-
-// The background digit of each cell in a row of attributes.
-std::string backgrounds(const std::string& attrs) {
-    std::string out;
-    for (std::size_t i = 0; i < attrs.size(); i += 2) out += attrs[i];
-    return out;
-}
 
 // The holds of the scene, by name.
 enum Hold {
@@ -42,20 +33,11 @@ enum Hold {
     done_pressed,
 };
 
-class Accounts : public HeadlessTest {
+class Accounts : public AdminScreenTest {
 protected:
-    CellGrid before{};
-
     void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-        ASSERT_EQ(play(false,
-                       [&] {
-                           paint_pattern();
-                           before = screen().cells();
-                           show_users_groups();
-                       }),
-                  std::nullopt);
+        AdminScreenTest::SetUp();
+        play_over_pattern(show_users_groups);
         ASSERT_EQ(host.hold_count(), done_pressed);
     }
     const Frame& at(Hold h) { return hold(host, h); }
@@ -69,10 +51,8 @@ TEST_F(Accounts, UsersAndGroupsLists) {
     const char* bar[] = {"↑", "▓", "▒", "▒", "▒", "▒", "↓"};
     for (int k = 0; k < 7; ++k) {
         const int y = 9 + k;
-        EXPECT_EQ(test::text(f, y, 9, 31),
-                  "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
-        EXPECT_EQ(test::text(f, y, 35, 57),
-                  "│ " + (std::string(groups[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
+        EXPECT_EQ(test::text(f, y, 9, 31), "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
+        EXPECT_EQ(test::text(f, y, 35, 57), "│ " + (std::string(groups[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
         EXPECT_EQ(test::attrs(f, y, 9, 31), test::attr_run(0x17, 23)) << y;
     }
     EXPECT_EQ(test::text(f, 8, 9, 31), "┌" + repeat("─", 21) + "┐");
@@ -98,8 +78,7 @@ TEST_F(Accounts, AddUserAccountDialog) {
     EXPECT_EQ(test::text(f, 7, 16, 65), "Username  [" + repeat("·", 24) + "]     ( ) Guest");
     EXPECT_EQ(test::text(f, 8, 16, 64), "Password  [" + repeat("·", 24) + "]     (*) User");
     EXPECT_EQ(test::text(f, 9, 16, 65), "Directory [" + repeat("·", 27) + "]  ( ) Admin");
-    EXPECT_EQ(test::text(f, 10, 16, 70),
-              "Script    [SCRIPTS\\NETLOGON.CMD" + repeat("·", 7) + "]  [X] Use script");
+    EXPECT_EQ(test::text(f, 10, 16, 70), "Script    [SCRIPTS\\NETLOGON.CMD" + repeat("·", 7) + "]  [X] Use script");
     EXPECT_EQ(test::text(f, 11, 16, 68), "Comment   [" + repeat("·", 27) + "]  [ ] Disabled");
     EXPECT_EQ(test::text(f, 14, 19, 27) + test::text(f, 14, 50, 64), "Member ofNot a member of");
     EXPECT_EQ(test::text(f, 16, 17, 39), "│ USERS               ↑");
@@ -113,8 +92,8 @@ TEST_F(Accounts, AddUserAccountDialog) {
     EXPECT_EQ(test::text(f, 23, 55, 72), "<  OK  >  <Cancel>");
     // Its shadow covers row 25 and columns 77-78.
     EXPECT_EQ(test::text(f, 25, 14, 78), repeat(" ", 65));
-    EXPECT_EQ(backgrounds(test::attrs(f, 25, 14, 78)), repeat("0", 65));
-    for (int y = 6; y <= 25; ++y) EXPECT_EQ(backgrounds(test::attrs(f, y, 77, 78)), "00") << y;
+    EXPECT_EQ(backgrounds(f, 25, 14, 78), repeat("0", 65));
+    for (int y = 6; y <= 25; ++y) EXPECT_EQ(backgrounds(f, y, 77, 78), "00") << y;
 }
 
 TEST_F(Accounts, NameIsTypedTwiceBesideTheNarration) {
@@ -128,8 +107,7 @@ TEST_F(Accounts, NameIsTypedTwiceBesideTheNarration) {
         EXPECT_EQ(f.reason.value, 200);
         const int typed = static_cast<int>(k % 7) + 1;
         const int y = k < 7 ? 7 : 9;
-        EXPECT_EQ(test::text(f, y, 27, 26 + typed),
-                  std::string("SANVIKE").substr(0, static_cast<std::size_t>(typed)))
+        EXPECT_EQ(test::text(f, y, 27, 26 + typed), std::string("SANVIKE").substr(0, static_cast<std::size_t>(typed)))
             << k;
         EXPECT_EQ(test::text(f, y, 27 + typed, 27 + typed), "·") << k;
         EXPECT_EQ(f.cursor_x, 27 + typed);
@@ -148,15 +126,13 @@ TEST_F(Accounts, NameIsTypedTwiceBesideTheNarration) {
     // The narration box and its shadow cover rows 17-23, not the fields.
     const Frame& n = at(user_groups);
     EXPECT_EQ(test::text(n, 18, 14, 63), " Users can also be associated with groups.  User  ");
-    EXPECT_EQ(backgrounds(test::attrs(n, 23, 15, 70)), repeat("0", 56));
+    EXPECT_EQ(backgrounds(n, 23, 15, 70), repeat("0", 56));
     EXPECT_EQ(test::text(n, 23, 15, 70), repeat(" ", 56));
     EXPECT_EQ(test::text(n, 23, 71, 72), "l>");
     // Its restore brings back the lower part of the dialog as it was drawn.
     for (int y = 17; y <= 23; ++y) {
-        EXPECT_EQ(test::text(at(narration_gone), y, 13, 70), test::text(at(add_user_account), y, 13, 70))
-            << y;
-        EXPECT_EQ(test::attrs(at(narration_gone), y, 13, 70), test::attrs(at(add_user_account), y, 13, 70))
-            << y;
+        EXPECT_EQ(test::text(at(narration_gone), y, 13, 70), test::text(at(add_user_account), y, 13, 70)) << y;
+        EXPECT_EQ(test::attrs(at(narration_gone), y, 13, 70), test::attrs(at(add_user_account), y, 13, 70)) << y;
     }
 }
 
@@ -170,8 +146,7 @@ TEST_F(Accounts, OkPressedThenUserListAfterTheAdd) {
     const char* bar[] = {"↑", "▓", "▒", "▒", "▒", "▒", "↓"};
     for (int k = 0; k < 7; ++k) {
         const int y = 9 + k;
-        EXPECT_EQ(test::text(f, y, 9, 31),
-                  "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
+        EXPECT_EQ(test::text(f, y, 9, 31), "│ " + (std::string(users[k]) + repeat(" ", 20)).substr(0, 20) + bar[k]);
         EXPECT_EQ(test::attrs(f, y, 31, 31), "17") << y;
     }
     EXPECT_EQ(test::attrs(f, 12, 9, 31), "17" + test::attr_run(0x71, 20) + "1717");
@@ -194,12 +169,12 @@ TEST_F(Accounts, NoTraceWhenTheSceneReturns) {
     EXPECT_EQ(screen().active_window(), (Rect{1, 1, 80, 25}));
     EXPECT_EQ(screen().cursor_x(), 79);
     EXPECT_EQ(screen().cursor_y(), 25);
-    EXPECT_EQ(test::hold_seconds(host), (std::vector<int>{2, 7, 2, 1, 3, 5, 3, 4, 1, 3, 1}));
-    EXPECT_EQ(test::hold_sites(host), (std::vector<std::pair<std::string, int>>{
-                                                 {"show_users_groups", 4},
-                                                 {"show_add_user_account", 5},
-                                                 {"show_users_groups", 2},
-                                             }));
+    EXPECT_EQ(hold_seconds(), (std::vector<int>{2, 7, 2, 1, 3, 5, 3, 4, 1, 3, 1}));
+    EXPECT_EQ(hold_sites(), (std::vector<std::pair<std::string, int>>{
+                                {"show_users_groups", 4},
+                                {"show_add_user_account", 5},
+                                {"show_users_groups", 2},
+                            }));
 }
 
 }  // namespace

@@ -8,23 +8,16 @@
 
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/audit.hpp"
-#include "support/headless.hpp"
-#include "support/status.hpp"
+#include "support/admin_screen.hpp"
 
 namespace kav {
 
-using test::paint_pattern;
 using test::repeat;
 
 namespace {
 
-using kav::test::HeadlessTest;
+using kav::test::AdminScreenTest;
 using kav::test::hold;
-
-std::string padded(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
 
 // What each log dialog must show when drawn: the log's last lines, oldest at the top.
 struct LogCase {
@@ -67,41 +60,23 @@ const LogCase log_cases[] = {
      67},
 };
 
-class LogDialogs : public HeadlessTest {
-protected:
-    CellGrid before{};
-
-    // A fresh console and host for the next case of a table.
-    void restart() {
-        host = HeadlessHost{};
-        console_attach(host);
-    }
-
-    void play_manual(void (*routine)()) {
-        host.space_when_idle = true;
-        ASSERT_EQ(play(false,
-                       [&] {
-                           paint_pattern();
-                           before = screen().cells();
-                           routine();
-                       }),
-                  std::nullopt);
-    }
-};
+using LogDialogs = AdminScreenTest;
 
 TEST_F(LogDialogs, ListShowsTheLastLinesAndKeepsItsBorders) {
     for (const LogCase& c : log_cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        play_manual(c.routine);
+        restart(false);
+        play_over_pattern(c.routine);
         const Frame& f = hold(host, 1);
         const Rect& w = c.text_window;
-        const auto width = static_cast<std::size_t>(w.r - w.l + 1);
+        const int width = w.r - w.l + 1;
         ASSERT_EQ(c.visible.size(), static_cast<std::size_t>(w.b - w.t + 1));
         const char* bar[] = {"↑", "▓", "▒", "▒", "▒", "▒", "▒", "▒"};
         for (int y = w.t; y <= w.b; ++y) {
             const auto k = static_cast<std::size_t>(y - w.t);
-            EXPECT_EQ(test::text(f, y, w.l, w.r), padded(c.visible[k], width)) << y;
+            EXPECT_EQ(test::text(f, y, w.l, w.r),
+                      c.visible[k] + repeat(" ", width - static_cast<int>(c.visible[k].size())))
+                << y;
             EXPECT_EQ(test::text(f, y, w.l - 1, w.l - 1), "│") << y;
             EXPECT_EQ(test::text(f, y, w.r + 1, w.r + 1), y == w.b ? "↓" : bar[k]) << y;
             EXPECT_EQ(test::attrs(f, y, w.l - 1, w.r + 1), test::attr_run(0x1F, w.r - w.l + 3)) << y;
@@ -117,8 +92,8 @@ TEST_F(LogDialogs, ListShowsTheLastLinesAndKeepsItsBorders) {
 TEST_F(LogDialogs, NarrationGoesAndDoneIsPressedAloneThenNoTrace) {
     for (const LogCase& c : log_cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        play_manual(c.routine);
+        restart(false);
+        play_over_pattern(c.routine);
         const auto holds = host.holds();
         ASSERT_GE(holds.size(), 4U);
         const Frame& drawn = *holds.front();
@@ -149,7 +124,7 @@ TEST_F(LogDialogs, NarrationGoesAndDoneIsPressedAloneThenNoTrace) {
 }
 
 TEST_F(LogDialogs, NarrationBoxesCoverTheLowerRows) {
-    play_manual(show_network_audit_trail);
+    play_over_pattern(show_network_audit_trail);
     for (int k : {2, 3}) {
         const Frame& f = hold(host, k);
         EXPECT_EQ(test::text(f, 17, 9, 10) + test::text(f, 22, 70, 71), "┌─" + std::string("─┘")) << k;
@@ -158,15 +133,15 @@ TEST_F(LogDialogs, NarrationBoxesCoverTheLowerRows) {
         EXPECT_EQ(test::attrs(f, 18, 72, 73), "0f0f") << k;
     }
     EXPECT_EQ(test::text(hold(host, 2), 18, 10, 70),
-              padded(" Audit trail entries can be filtered, so that all, some    ", 61));
+              " Audit trail entries can be filtered, so that all, some    " + repeat(" ", 2));
     EXPECT_EQ(test::text(hold(host, 3), 21, 10, 70), std::string(61, ' '));
 }
 
 TEST_F(LogDialogs, WhereEachLeavesTheConsole) {
-    play_manual(show_network_audit_trail);
+    play_over_pattern(show_network_audit_trail);
     EXPECT_EQ(screen().active_window(), (Rect{65, 19, 78, 19}));
     EXPECT_EQ(screen().cursor_x(), 73);
-    play_manual(show_network_error_log);
+    play_over_pattern(show_network_error_log);
     EXPECT_EQ(screen().active_window(), (Rect{1, 1, 80, 25}));
     EXPECT_EQ(screen().cursor_x(), 79);
     EXPECT_EQ(screen().cursor_y(), 25);
@@ -180,11 +155,11 @@ TEST_F(LogDialogs, HoldSecondsRollingAndWhoHolds) {
     } cases[] = {{show_network_audit_trail, "show_network_audit_trail", {2, 8, 7, 1, 1}},
                  {show_network_error_log, "show_network_error_log", {2, 7, 1, 1}}};
     for (const auto& c : cases) {
-        restart();
+        restart(true);
         ASSERT_EQ(play(true, c.routine), std::nullopt);
-        EXPECT_EQ(test::hold_seconds(host), c.seconds);
+        EXPECT_EQ(hold_seconds(), c.seconds);
         const int holds = static_cast<int>(c.seconds.size());
-        EXPECT_EQ(test::hold_sites(host), (std::vector<std::pair<std::string, int>>{{c.site, holds}}));
+        EXPECT_EQ(hold_sites(), (std::vector<std::pair<std::string, int>>{{c.site, holds}}));
         int total = 0;
         for (int s : c.seconds) total += s;
         EXPECT_EQ(host.sleep_total(), total * 1000);
@@ -205,9 +180,9 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
     constexpr int pauses_ms = 6 * 300 + 6 * 300 + 2 * 200 + 14 * 200;
     for (const bool rolling : {true, false}) {
         SCOPED_TRACE(rolling ? "rolling" : "manual");
-        const CellGrid admin = test::play_chapter(host, rolling, play_audit_chapter);
-        EXPECT_EQ(test::hold_seconds(host), seconds);
-        EXPECT_EQ(test::hold_sites(host), sites);
+        play_chapter(rolling, play_audit_chapter);
+        EXPECT_EQ(hold_seconds(), seconds);
+        EXPECT_EQ(hold_sites(), sites);
         EXPECT_EQ(host.hold_seconds_total(), 71);
         EXPECT_EQ(host.sleep_total(), pauses_ms + (rolling ? 71000 : 0));
 
@@ -220,7 +195,7 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
         for (int y = 1; y <= 24; ++y)
             for (int x = 1; x <= 80; ++x) {
                 if (x >= 13 && x <= 69 && y >= 17 && y <= 23) continue;
-                EXPECT_TRUE(screen().at(x, y) == admin[static_cast<std::size_t>((y - 1) * 80 + x - 1)])
+                EXPECT_TRUE(screen().at(x, y) == before[static_cast<std::size_t>((y - 1) * 80 + x - 1)])
                     << "(" << x << "," << y << ")";
             }
         EXPECT_EQ(text(25, 1, 66), " Manage user and group accounts" + std::string(35, ' '));

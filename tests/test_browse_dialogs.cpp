@@ -42,8 +42,7 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 std::string region(const CellGrid& cells, Rect r) {
     std::string out;
     for (int y = r.t; y <= r.b; ++y)
-        out += std::to_string(y) + " " + row_text(cells, y, r.l, r.r) + "  " + row_attrs(cells, y, r.l, r.r) +
-               "\n";
+        out += std::to_string(y) + " " + row_text(cells, y, r.l, r.r) + "  " + row_attrs(cells, y, r.l, r.r) + "\n";
     return out;
 }
 
@@ -53,8 +52,8 @@ constexpr Rect whole_screen{1, 1, 80, 25};
 // the highlight's attribute, everything else unchanged.
 CellGrid highlighted(CellGrid cells, int y, int x1, std::string_view text, std::uint8_t attr) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        cells[static_cast<std::size_t>((y - 1) * screen_width + (x1 - 1)) + i] = {
-            static_cast<std::uint8_t>(text[i]), attr};
+        cells[static_cast<std::size_t>((y - 1) * screen_width + (x1 - 1)) + i] = {static_cast<std::uint8_t>(text[i]),
+                                                                                  attr};
     return cells;
 }
 
@@ -97,8 +96,7 @@ protected:
                 EXPECT_EQ(screen().at(x, y).ch, ' ') << x << "," << y;
                 EXPECT_EQ(screen().at(x, y).attr & attr_bg_mask, 0) << x << "," << y;
             }
-        for (int x = frame.l + 2; x <= frame.r; ++x)
-            EXPECT_EQ(screen().at(x, frame.b + 1).attr & attr_bg_mask, 0) << x;
+        for (int x = frame.l + 2; x <= frame.r; ++x) EXPECT_EQ(screen().at(x, frame.b + 1).attr & attr_bg_mask, 0) << x;
         EXPECT_EQ(screen().at(frame.l + 1, frame.b + 1), before[static_cast<std::size_t>(frame.b * 80 + frame.l)]);
     }
 };
@@ -257,8 +255,7 @@ TEST_F(Browse, ClosingTheResourcesBringsBackTheUnselectedDialog) {
     EXPECT_EQ(test::text(caption, 18, 15, 22), " All res");
     // The Resources dialog's shadow reaches column 79 and row 23.
     EXPECT_EQ(test::attrs(resources, 23, 79, 79).front(), '0');
-    EXPECT_EQ(test::attrs(resources, 9, 78, 79).substr(0, 1) + test::attrs(resources, 9, 78, 79).substr(2, 1),
-              "00");
+    EXPECT_EQ(test::attrs(resources, 9, 78, 79).substr(0, 1) + test::attrs(resources, 9, 78, 79).substr(2, 1), "00");
 
     const auto p = pauses();
     ASSERT_EQ(p.size(), 2U);

@@ -207,39 +207,90 @@ TEST(Capabilities, ProbeAnswersDecideColoursPaletteAndUtf8) {
     const kav::EnvFacts xterm256 = {"xterm-256color", "", "", "", "en_US.UTF-8"};
     const kav::EnvFacts c_locale = {"xterm-256color", "", "", "", ""};
     const std::vector<Case> cases = {
-        {"stock xterm that does not answer", xterm, {8, false}, none,
+        {"stock xterm that does not answer",
+         xterm,
+         {8, false},
+         none,
          {ColourMode::ansi16, true, false, false, true, true, true}},
-        {"stock xterm confirms 24-bit colour", xterm, {8, false}, direct,
+        {"stock xterm confirms 24-bit colour",
+         xterm,
+         {8, false},
+         direct,
          {ColourMode::truecolor, true, false, false, true, true, true}},
-        {"24-bit colour wins over the palette", xterm, {8, false}, both,
+        {"24-bit colour wins over the palette",
+         xterm,
+         {8, false},
+         both,
          {ColourMode::truecolor, true, false, false, true, true, true}},
-        {"only the palette answered: VGA palette", xterm, {8, false}, palette,
+        {"only the palette answered: VGA palette",
+         xterm,
+         {8, false},
+         palette,
          {ColourMode::ansi16, true, true, false, true, true, true}},
-        {"16 colours in the entry", {"rxvt", "", "", "", "C.UTF-8"}, {16, false}, palette,
+        {"16 colours in the entry",
+         {"rxvt", "", "", "", "C.UTF-8"},
+         {16, false},
+         palette,
          {ColourMode::ansi16, true, true, false, true, true, true}},
-        {"256 colours confirm 24-bit colour", xterm256, {256, false}, direct,
+        {"256 colours confirm 24-bit colour",
+         xterm256,
+         {256, false},
+         direct,
          {ColourMode::truecolor, true, false, false, true, false, true}},
-        {"256 colours keep their cube; the palette is not asked", xterm256, {256, false}, palette,
+        {"256 colours keep their cube; the palette is not asked",
+         xterm256,
+         {256, false},
+         palette,
          {ColourMode::indexed256, true, false, false, true, false, true}},
-        {"COLORTERM already says 24-bit", {"xterm", "truecolor", "", "", "C.UTF-8"}, {8, false}, both,
+        {"COLORTERM already says 24-bit",
+         {"xterm", "truecolor", "", "", "C.UTF-8"},
+         {8, false},
+         both,
          {ColourMode::truecolor, true, false, false, false, false, true}},
-        {"the entry already says 24-bit", xterm, {256, true}, both,
+        {"the entry already says 24-bit",
+         xterm,
+         {256, true},
+         both,
          {ColourMode::truecolor, true, false, false, false, false, true}},
-        {"the Linux console keeps its own palette", {"linux", "", "", "", "C.UTF-8"}, {8, false}, both,
+        {"the Linux console keeps its own palette",
+         {"linux", "", "", "", "C.UTF-8"},
+         {8, false},
+         both,
          {ColourMode::linux16, true, false, false, false, false, true}},
-        {"dumb: nothing asked, answers ignored", {"dumb", "", "", "", ""}, {}, both,
+        {"dumb: nothing asked, answers ignored",
+         {"dumb", "", "", "", ""},
+         {},
+         both,
          {ColourMode::ansi16, false, false, false, false, false, false}},
-        {"C locale, a UTF-8 terminal", c_locale, {256, false}, advance(1),
+        {"C locale, a UTF-8 terminal",
+         c_locale,
+         {256, false},
+         advance(1),
          {ColourMode::indexed256, true, false, true, true, false, true}},
-        {"C locale, a UTF-8 terminal with wide frames", c_locale, {256, false}, advance(1, {2, 1, 1, 1}),
+        {"C locale, a UTF-8 terminal with wide frames",
+         c_locale,
+         {256, false},
+         advance(1, {2, 1, 1, 1}),
          {ColourMode::indexed256, true, false, true, true, false, true}},
-        {"C locale, a terminal that shows each byte", c_locale, {256, false}, advance(2),
+        {"C locale, a terminal that shows each byte",
+         c_locale,
+         {256, false},
+         advance(2),
          {ColourMode::indexed256, false, false, true, true, false, false}},
-        {"C locale, no answer: the locale holds", c_locale, {256, false}, none,
+        {"C locale, no answer: the locale holds",
+         c_locale,
+         {256, false},
+         none,
          {ColourMode::indexed256, false, false, true, true, false, false}},
-        {"LC_ALL=C over a UTF-8 LANG, a UTF-8 terminal", {"xterm", "", "C", "", "en_US.UTF-8"}, {8, false},
-         advance(1), {ColourMode::ansi16, true, false, true, true, true, true}},
-        {"a UTF-8 locale is believed: the question is not asked", xterm256, {256, false}, advance(2),
+        {"LC_ALL=C over a UTF-8 LANG, a UTF-8 terminal",
+         {"xterm", "", "C", "", "en_US.UTF-8"},
+         {8, false},
+         advance(1),
+         {ColourMode::ansi16, true, false, true, true, true, true}},
+        {"a UTF-8 locale is believed: the question is not asked",
+         xterm256,
+         {256, false},
+         advance(2),
          {ColourMode::indexed256, true, false, false, true, false, true}},
     };
     for (const Case& c : cases) {
@@ -277,28 +328,72 @@ TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
         Want caps;
     };
     const std::vector<Case> cases = {
-        {"xterm: everything, from its entry", "xterm-256color", "", {true, true, true, true}, true,
+        {"xterm: everything, from its entry",
+         "xterm-256color",
+         "",
+         {true, true, true, true},
+         true,
          {true, true, true, true, true, true}},
-        {"each one absent is off: bce", "xterm", "", {false, true, true, true}, true,
+        {"each one absent is off: bce",
+         "xterm",
+         "",
+         {false, true, true, true},
+         true,
          {false, true, true, true, true, true}},
-        {"each one absent is off: ech", "xterm", "", {true, false, true, true}, true,
+        {"each one absent is off: ech",
+         "xterm",
+         "",
+         {true, false, true, true},
+         true,
          {true, false, true, true, true, true}},
-        {"each one absent is off: el", "xterm", "", {true, true, false, true}, true,
+        {"each one absent is off: el",
+         "xterm",
+         "",
+         {true, true, false, true},
+         true,
          {true, true, false, true, true, true}},
-        {"each one absent is off: rep", "xterm", "", {true, true, true, false}, true,
+        {"each one absent is off: rep",
+         "xterm",
+         "",
+         {true, true, true, false},
+         true,
          {true, true, true, false, false, true}},
         {"vt100: el only", "vt100", "", {false, false, true, false}, true, {false, false, true, false, false, true}},
-        {"tmux's entry: the table adds bce, ech and REP of one byte", "tmux-256color", "",
-         {false, false, true, false}, true, {true, true, true, true, false, false}},
-        {"inside tmux whatever TERM says", "screen-256color", "/tmp/tmux-0/default,1,0",
-         {false, false, true, false}, true, {true, true, true, true, false, false}},
-        {"inside tmux an xterm entry's REP takes one byte only", "xterm-256color", "/tmp/tmux-0/default,1,0",
-         {true, true, true, true}, true, {true, true, true, true, false, false}},
-        {"tmux, its entry not read: nothing", "tmux-256color", "", {}, false,
+        {"tmux's entry: the table adds bce, ech and REP of one byte",
+         "tmux-256color",
+         "",
+         {false, false, true, false},
+         true,
+         {true, true, true, true, false, false}},
+        {"inside tmux whatever TERM says",
+         "screen-256color",
+         "/tmp/tmux-0/default,1,0",
+         {false, false, true, false},
+         true,
+         {true, true, true, true, false, false}},
+        {"inside tmux an xterm entry's REP takes one byte only",
+         "xterm-256color",
+         "/tmp/tmux-0/default,1,0",
+         {true, true, true, true},
+         true,
+         {true, true, true, true, false, false}},
+        {"tmux, its entry not read: nothing",
+         "tmux-256color",
+         "",
+         {},
+         false,
          {false, false, false, false, false, true}},
-        {"inside tmux, the entry not read: nothing", "xterm-256color", "/tmp/tmux-0/default,1,0", {}, false,
+        {"inside tmux, the entry not read: nothing",
+         "xterm-256color",
+         "/tmp/tmux-0/default,1,0",
+         {},
+         false,
          {false, false, false, false, false, true}},
-        {"a name that only starts like tmux", "tmuxish", "", {false, false, true, false}, true,
+        {"a name that only starts like tmux",
+         "tmuxish",
+         "",
+         {false, false, true, false},
+         true,
          {false, false, true, false, false, true}},
         {"no entry: nothing", "xterm-256color", "", {}, false, {false, false, false, false, false, true}},
     };
@@ -443,10 +538,9 @@ TEST(TerminalProbe, EveryAnswerIsTakenOutWhereverTheReadsEnd) {
     EXPECT_EQ(printable(query.substr(query.size() - 7)), printable("\r\xc3\xa4\x1b[6n"));
     EXPECT_EQ(query.find("\x1b[6n"), query.size() - 4);
 
-    const std::string input = std::string("a") + "\x1bP1+r524742=382f382f38\x1b\\" + "\x1b[A" +
-                              "\x1bP0+r5463\x1b\\" + "\x1bP1$r0;48:2::1:2:3m\x1b\\" + "\x1b" + "q" +
-                              "\x1b]4;1;rgb:cdcd/0000/0000\a" + "\x1b[1;2R" + "s" + "\x1b[1;2R\x1b[1;3R" +
-                              "\x1b[1;2R\x1b[1;2R" + "\x1bP\r";
+    const std::string input = std::string("a") + "\x1bP1+r524742=382f382f38\x1b\\" + "\x1b[A" + "\x1bP0+r5463\x1b\\" +
+                              "\x1bP1$r0;48:2::1:2:3m\x1b\\" + "\x1b" + "q" + "\x1b]4;1;rgb:cdcd/0000/0000\a" +
+                              "\x1b[1;2R" + "s" + "\x1b[1;2R\x1b[1;3R" + "\x1b[1;2R\x1b[1;2R" + "\x1bP\r";
     const std::string want_keys = "a\x1b[A\x1bqs\x1bP\r";
     for (std::size_t cut1 = 0; cut1 <= input.size(); ++cut1)
         for (std::size_t cut2 = cut1; cut2 <= input.size(); cut2 += 5) {
@@ -480,9 +574,9 @@ TEST(TerminalProbe, TheUtf8AnswerDecidesWhatFollows) {
         std::optional<int> advance;
     };
     const Case cases[] = {
-        {"\x1b[1;2R", true, false, 1},   // decodes UTF-8: the widths are due
-        {"\x1b[1;3R", false, true, 2},   // two glyphs: not UTF-8, nothing more to wait for
-        {"\x1b[1;1R", false, true, 0},   // nothing shown
+        {"\x1b[1;2R", true, false, 1},     // decodes UTF-8: the widths are due
+        {"\x1b[1;3R", false, true, 2},     // two glyphs: not UTF-8, nothing more to wait for
+        {"\x1b[1;1R", false, true, 0},     // nothing shown
         {"", false, false, std::nullopt},  // no answer yet
     };
     for (const Case& c : cases) {
@@ -510,23 +604,23 @@ TEST(TerminalProbe, ColourAnswers) {
         bool palette;
     };
     const Case cases[] = {
-        {"\x1bP1+r524742=382f382f38\x1b\\", "", true, false},  // RGB=8/8/8
-        {"\x1bP1+r5463\x1b\\", "", true, false},               // Tc, a boolean
-        {"\x1bP0+r524742\x1b\\", "", false, false},            // unknown
-        {"\x1bP1+r52474258\x1b\\", "", false, false},          // RGBX
+        {"\x1bP1+r524742=382f382f38\x1b\\", "", true, false},     // RGB=8/8/8
+        {"\x1bP1+r5463\x1b\\", "", true, false},                  // Tc, a boolean
+        {"\x1bP0+r524742\x1b\\", "", false, false},               // unknown
+        {"\x1bP1+r52474258\x1b\\", "", false, false},             // RGBX
         {"\x1bP1+r636f6c6f7273=323536\x1b\\", "", false, false},  // colors=256
-        {"\x1bP1$r0;48:2::1:2:3m\x1b\\", "", true, false},      // read back as set
+        {"\x1bP1$r0;48:2::1:2:3m\x1b\\", "", true, false},        // read back as set
         {"\x1bP1$r48;2;1;2;3m\x1b\\", "", true, false},
-        {"\x1bP0$r0;48:2:1:2:3m\x1b\\", "", true, false},       // valid, in the old code
-        {"\x1bP1$r0;48;5;16m\x1b\\", "", false, false},         // the nearest of 256
+        {"\x1bP0$r0;48:2:1:2:3m\x1b\\", "", true, false},  // valid, in the old code
+        {"\x1bP1$r0;48;5;16m\x1b\\", "", false, false},    // the nearest of 256
         {"\x1bP1$r0;48;2;1;2;33m\x1b\\", "", false, false},
         {"\x1bP0$r\x1b\\", "", false, false},
         {"\x1b]4;1;rgb:cdcd/0000/0000\a", "", false, true},
         {"\x1b]4;1;rgb:cd/00/00\x1b\\", "", false, true},
-        {"\x1b]11;rgb:0000/0000/0000\a", "", false, false},      // another colour's answer
-        {"\x1bPq\r", "\x1bPq\r", false, false},                 // Alt+P, q, Enter
-        {"\x1bP1$r\x1b[A", "\x1bP1$r\x1b[A", false, false},      // cut off by a key
-        {"\x1b]4;1;rgb:cd", "\x1b]4;1;rgb:cd", false, false},    // cut off by the time-out
+        {"\x1b]11;rgb:0000/0000/0000\a", "", false, false},    // another colour's answer
+        {"\x1bPq\r", "\x1bPq\r", false, false},                // Alt+P, q, Enter
+        {"\x1bP1$r\x1b[A", "\x1bP1$r\x1b[A", false, false},    // cut off by a key
+        {"\x1b]4;1;rgb:cd", "\x1b]4;1;rgb:cd", false, false},  // cut off by the time-out
     };
     for (const Case& c : cases) {
         kav::TerminalProbe probe(asks);

@@ -12,8 +12,8 @@ namespace kav {
 namespace {
 
 using kav::test::attr_run;
-using kav::test::hold;
 using kav::test::HeadlessTest;
+using kav::test::hold;
 using kav::test::desktop::BarCell;
 using kav::test::desktop::lit_bars;
 using Bars = std::vector<BarCell>;
@@ -55,8 +55,7 @@ TEST_F(ProgramSelector, ScreenAtItsHold) {
 
     // Both frames run from row 9 to row 23; row 24 stays blank under both.
     EXPECT_EQ(row(9, 1, 80), "┌" + rule(37) + "┐ ┌" + rule(38) + "┐");
-    for (int y = 10; y <= 22; ++y)
-        EXPECT_EQ(row(y, 1, 1) + row(y, 39, 41) + row(y, 80, 80), "││ ││") << y;
+    for (int y = 10; y <= 22; ++y) EXPECT_EQ(row(y, 1, 1) + row(y, 39, 41) + row(y, 80, 80), "││ ││") << y;
     EXPECT_EQ(row(23, 1, 80), "└" + rule(37) + "┘ └" + rule(38) + "┘");
     EXPECT_EQ(row(24, 1, 80), std::string(80, ' '));
     EXPECT_EQ(attrs(24, 1, 80), attr_run(0x03, 80));

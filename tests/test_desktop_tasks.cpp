@@ -14,8 +14,8 @@ namespace kav {
 namespace {
 
 using kav::test::attr_run;
-using kav::test::hold;
 using kav::test::HeadlessTest;
+using kav::test::hold;
 using kav::test::desktop::BarCell;
 using kav::test::desktop::expect_narration_box;
 using kav::test::desktop::lit_bars;
@@ -187,9 +187,9 @@ TEST_F(TasksChapters, ScheduledTasksScreens) {
     EXPECT_EQ(at.cursor_y, 11);
 
     const Frame& example = hold(host, 4);
-    expect_narration_box(example, {14, 18, 66, 23},
-                         {{20, "  This example shows the \"AT\" command and the"},
-                          {21, "  format for four scheduled tasks."}});
+    expect_narration_box(
+        example, {14, 18, 66, 23},
+        {{20, "  This example shows the \"AT\" command and the"}, {21, "  format for four scheduled tasks."}});
     for (int y = 1; y <= 17; ++y) EXPECT_EQ(test::text(example, y), test::text(at, y)) << y;
 
     const Frame& again = hold(host, 5);

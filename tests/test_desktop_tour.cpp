@@ -15,8 +15,8 @@ namespace kav {
 namespace {
 
 using kav::test::attr_run;
-using kav::test::hold;
 using kav::test::HeadlessTest;
+using kav::test::hold;
 using kav::test::desktop::BarCell;
 using kav::test::desktop::expect_narration_box;
 using kav::test::desktop::lit_bars;
@@ -55,40 +55,49 @@ TEST_F(DesktopTour, NarrationBoxesAtTheirHolds) {
         std::map<int, std::string> rows;
     };
     const Case cases[] = {
-        {2, {17, 18, 63, 24},
+        {2,
+         {17, 18, 63, 24},
          {{19, "     This is the Avix Program Selector"},
           {21, " The menu on the left is a list of programs"},
           {22, " that can be selected to run on the Avix"},
           {23, " server."}}},
-        {3, {17, 18, 63, 24},
+        {3,
+         {17, 18, 63, 24},
          {{19, " The Avix user or Kestrovanne Administrator"},
           {20, " can easily create new menu items through an"},
           {21, " easy to use menu editor."}}},
-        {4, {17, 18, 63, 24},
+        {4,
+         {17, 18, 63, 24},
          {{19, " The menu on the right shows programs that"},
           {20, " are currently running.  All applications"},
           {21, " can be started and stopped WITHOUT stopping"},
           {22, " the server."}}},
-        {5, {17, 18, 63, 24},
+        {5,
+         {17, 18, 63, 24},
          {{20, "   Use a mouse or the cursor keys to move"}, {21, "   between the menus and menu items."}}},
-        {6, {17, 18, 63, 24},
+        {6,
+         {17, 18, 63, 24},
          {{19, " Click on the entry or highlight the entry"},
           {20, " and hit return to start an application from"},
           {21, " the left hand menu, or to select a running"},
           {22, " application from the right hand menu."}}},
-        {9, {17, 19, 63, 24},
+        {9,
+         {17, 19, 63, 24},
          {{20, "   This is the Avix command prompt.  Avix"},
           {21, "   uses familiar Tilvar commands such as"},
           {22, "   \"dir\" and \"copy\"."}}},
-        {11, {17, 19, 63, 24},
+        {11,
+         {17, 19, 63, 24},
          {{20, "  To hot key between Avix applications that"},
           {21, "  are running and the DOS \"compatibility"},
           {22, "  box\" press <ALT><ESC>."}}},
-        {13, {17, 19, 64, 24},
+        {13,
+         {17, 19, 64, 24},
          {{20, "  This is the DOS 3.x compatibility box. You"},
           {21, "  can run your existing Tilvar applications"},
           {22, "  in this mode."}}},
-        {14, {17, 19, 64, 24},
+        {14,
+         {17, 19, 64, 24},
          {{21, "  Return to the program selector at any time"}, {22, "  by pressing <CRTL><ESC>."}}},
     };
     for (const Case& c : cases) {
@@ -134,8 +143,7 @@ TEST_F(DesktopTour, ScreensUnderTheBoxes) {
 
     // The next box covers only its own rectangle of the listing.
     const Frame& switching = hold(host, 11);
-    for (int y = 1; y <= 18; ++y)
-        EXPECT_EQ(test::text(switching, y), test::text(listing, y)) << y;
+    for (int y = 1; y <= 18; ++y) EXPECT_EQ(test::text(switching, y), test::text(listing, y)) << y;
     for (int y = 19; y <= 25; ++y) {
         EXPECT_EQ(test::text(switching, y, 1, 16), test::text(listing, y, 1, 16)) << y;
         EXPECT_EQ(test::text(switching, y, 64, 80), test::text(listing, y, 64, 80)) << y;

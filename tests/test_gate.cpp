@@ -10,10 +10,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <iterator>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +26,6 @@
 namespace kav {
 
 namespace {
-
 
 TEST(GateDisplayRule, ColourTerminalsOfTheDemosSizePass) {
     struct Case {
@@ -41,14 +40,14 @@ TEST(GateDisplayRule, ColourTerminalsOfTheDemosSizePass) {
         {"xterm-256color", "", 256, 80, 25, adapter_vga},
         {"linux", "", 8, 80, 25, adapter_vga},
         {"screen", "", 8, 200, 60, adapter_vga},
-        {"vt100", "truecolor", std::nullopt, 80, 25, adapter_vga},  // COLORTERM alone says colour
-        {"xterm", "", 8, 0, 0, adapter_vga},                        // size unknown: taken to fit
-        {"vt100", "", std::nullopt, 80, 25, adapter_none},          // no colours in its entry
-        {"xterm-256color", "", std::nullopt, 80, 25, adapter_none}, // a name without an entry says nothing
+        {"vt100", "truecolor", std::nullopt, 80, 25, adapter_vga},   // COLORTERM alone says colour
+        {"xterm", "", 8, 0, 0, adapter_vga},                         // size unknown: taken to fit
+        {"vt100", "", std::nullopt, 80, 25, adapter_none},           // no colours in its entry
+        {"xterm-256color", "", std::nullopt, 80, 25, adapter_none},  // a name without an entry says nothing
         {"ansi-mono", "", 2, 80, 25, adapter_none},
         {"ansi-7", "", 7, 80, 25, adapter_none},
         {"dumb", "truecolor", 256, 80, 25, adapter_none},
-        {"", "truecolor", 256, 80, 25, adapter_none},               // TERM unset
+        {"", "truecolor", 256, 80, 25, adapter_none},  // TERM unset
         {"xterm", "truecolor", 256, 79, 25, adapter_none},
         {"xterm", "truecolor", 256, 80, 24, adapter_none},
         {"xterm", "truecolor", 256, 40, 12, adapter_none},
@@ -103,8 +102,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() / (std::string("kav-terminfo-") + info->name() + "-" +
-                                                         std::to_string(::getpid()));
+        root = std::filesystem::temp_directory_path() /
+               (std::string("kav-terminfo-") + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }

@@ -44,25 +44,67 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
         {"xterm-256color", "", 256, true, 79, 25, "", {"this window is 79 × 25" + size_needed}},
         {"xterm-256color", "", 256, true, 40, 12, "", {"this window is 40 × 12" + size_needed}},
         // The colours of the entry.
-        {"vt100", "", std::nullopt, true, 80, 25, "xterm-256color",
+        {"vt100",
+         "",
+         std::nullopt,
+         true,
+         80,
+         25,
+         "xterm-256color",
          {"the terminfo entry for TERM=vt100 has no colours; the demo needs 8 — try TERM=xterm-256color kavdemo"}},
-        {"ansi-mono", "", 2, true, 80, 25, "",
+        {"ansi-mono",
+         "",
+         2,
+         true,
+         80,
+         25,
+         "",
          {"the terminfo entry for TERM=ansi-mono has 2 colours; the demo needs 8 — run kavdemo in a colour terminal"}},
         // No entry at all.
-        {"xterm-kitty", "", std::nullopt, false, 80, 25, "xterm-256color",
+        {"xterm-kitty",
+         "",
+         std::nullopt,
+         false,
+         80,
+         25,
+         "xterm-256color",
          {"no terminfo entry for TERM=xterm-kitty here; the demo needs one with colours — try TERM=xterm-256color "
           "kavdemo"}},
-        {"foot", "", std::nullopt, false, 80, 25, "",
+        {"foot",
+         "",
+         std::nullopt,
+         false,
+         80,
+         25,
+         "",
          {"no terminfo entry for TERM=foot here; the demo needs one with colours — install one (on Debian: "
           "ncurses-term) and run kavdemo again"}},
         // TERM itself; COLORTERM does not make up for it.
-        {"", "truecolor", std::nullopt, false, 80, 25, "xterm-256color",
+        {"",
+         "truecolor",
+         std::nullopt,
+         false,
+         80,
+         25,
+         "xterm-256color",
          {"TERM is not set; the demo needs the name of a colour terminal there — try TERM=xterm-256color kavdemo"}},
-        {"dumb", "", std::nullopt, true, 80, 25, "",
+        {"dumb",
+         "",
+         std::nullopt,
+         true,
+         80,
+         25,
+         "",
          {"TERM is dumb; the demo needs the name of a colour terminal there — set TERM to the terminal's name and "
           "run kavdemo again"}},
         // Two tests failed: two lines, in the order of the check.
-        {"xterm-kitty", "", std::nullopt, false, 80, 24, "xterm-256color",
+        {"xterm-kitty",
+         "",
+         std::nullopt,
+         false,
+         80,
+         24,
+         "xterm-256color",
          {"no terminfo entry for TERM=xterm-kitty here; the demo needs one with colours — try TERM=xterm-256color "
           "kavdemo",
           "this window is 80 × 24" + size_needed}},
@@ -93,9 +135,10 @@ TEST(GateRefusal, SuggestsTheFamilysOwnColourEntryFirst) {
     EXPECT_EQ(suggested_term("xterm-kitty", without("xterm-256color")), "xterm");
     // Never the name that failed, never an entry without enough colours.
     EXPECT_EQ(suggested_term("xterm-256color", colours_of), "xterm");
-    EXPECT_EQ(suggested_term("vt100", [](std::string_view name) -> std::optional<int> {
-                  return name == "vt100-256color" ? std::optional<int>(2) : std::nullopt;
-              }),
+    EXPECT_EQ(suggested_term("vt100",
+                             [](std::string_view name) -> std::optional<int> {
+                                 return name == "vt100-256color" ? std::optional<int>(2) : std::nullopt;
+                             }),
               "");
 }
 

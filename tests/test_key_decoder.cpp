@@ -26,60 +26,149 @@ struct Row {
 const std::vector<Row>& key_table() {
     static const std::vector<Row> rows = {
         // Characters.
-        {"a", {'a'}}, {"Q", {'Q'}}, {" ", {32}}, {"~", {'~'}}, {"\x01", {1}}, {"\x1a", {26}},
-        {"\r", {13}}, {"\n", {13}}, {"\x7f", {8}}, {"\b", {8}}, {"\t", {9}},
+        {"a", {'a'}},
+        {"Q", {'Q'}},
+        {" ", {32}},
+        {"~", {'~'}},
+        {"\x01", {1}},
+        {"\x1a", {26}},
+        {"\r", {13}},
+        {"\n", {13}},
+        {"\x7f", {8}},
+        {"\b", {8}},
+        {"\t", {9}},
         {std::string_view("\0", 1), {0, 3}},
         // UTF-8 characters that code page 437 has.
-        {"\xc3\xa9", {130}},          // e acute
-        {"\xc3\x87", {128}},          // C cedilla
-        {"\xc2\xa3", {156}},          // pound
-        {"\xe2\x96\x91", {176}},      // light shade
-        {"\xe2\x95\x90", {205}},      // double horizontal
-        {"\xcf\x80", {227}},          // pi
-        {"\xc2\xa0", {255}},          // no-break space
+        {"\xc3\xa9", {130}},      // e acute
+        {"\xc3\x87", {128}},      // C cedilla
+        {"\xc2\xa3", {156}},      // pound
+        {"\xe2\x96\x91", {176}},  // light shade
+        {"\xe2\x95\x90", {205}},  // double horizontal
+        {"\xcf\x80", {227}},      // pi
+        {"\xc2\xa0", {255}},      // no-break space
         // Cursor keys: CSI, SS3, and with xterm modifiers (2 shift, 3 alt, 5 ctrl).
-        {"\x1b[A", {0, 72}}, {"\x1b[B", {0, 80}}, {"\x1b[C", {0, 77}}, {"\x1b[D", {0, 75}},
-        {"\x1bOA", {0, 72}}, {"\x1bOB", {0, 80}}, {"\x1bOC", {0, 77}}, {"\x1bOD", {0, 75}},
-        {"\x1b[H", {0, 71}}, {"\x1b[F", {0, 79}}, {"\x1bOH", {0, 71}}, {"\x1bOF", {0, 79}},
-        {"\x1b[1;2A", {0, 72}}, {"\x1b[1;2D", {0, 75}},
-        {"\x1b[1;5A", {0, 141}}, {"\x1b[1;5B", {0, 145}}, {"\x1b[1;5C", {0, 116}}, {"\x1b[1;5D", {0, 115}},
-        {"\x1b[1;5H", {0, 119}}, {"\x1b[1;5F", {0, 117}},
-        {"\x1b[1;3A", {0, 152}}, {"\x1b[1;3B", {0, 160}}, {"\x1b[1;3C", {0, 157}}, {"\x1b[1;3D", {0, 155}},
-        {"\x1b[1;3H", {0, 151}}, {"\x1b[1;3F", {0, 159}},
-        {"\x1b[1;7D", {0, 155}},      // ctrl+alt: alt wins, as on the PC
-        {"\x1b[1;9A", {0, 152}},      // meta counts as alt
-        {"\x1b[5D", {0, 115}},        // older xterm: modifier without the 1
+        {"\x1b[A", {0, 72}},
+        {"\x1b[B", {0, 80}},
+        {"\x1b[C", {0, 77}},
+        {"\x1b[D", {0, 75}},
+        {"\x1bOA", {0, 72}},
+        {"\x1bOB", {0, 80}},
+        {"\x1bOC", {0, 77}},
+        {"\x1bOD", {0, 75}},
+        {"\x1b[H", {0, 71}},
+        {"\x1b[F", {0, 79}},
+        {"\x1bOH", {0, 71}},
+        {"\x1bOF", {0, 79}},
+        {"\x1b[1;2A", {0, 72}},
+        {"\x1b[1;2D", {0, 75}},
+        {"\x1b[1;5A", {0, 141}},
+        {"\x1b[1;5B", {0, 145}},
+        {"\x1b[1;5C", {0, 116}},
+        {"\x1b[1;5D", {0, 115}},
+        {"\x1b[1;5H", {0, 119}},
+        {"\x1b[1;5F", {0, 117}},
+        {"\x1b[1;3A", {0, 152}},
+        {"\x1b[1;3B", {0, 160}},
+        {"\x1b[1;3C", {0, 157}},
+        {"\x1b[1;3D", {0, 155}},
+        {"\x1b[1;3H", {0, 151}},
+        {"\x1b[1;3F", {0, 159}},
+        {"\x1b[1;7D", {0, 155}},  // ctrl+alt: alt wins, as on the PC
+        {"\x1b[1;9A", {0, 152}},  // meta counts as alt
+        {"\x1b[5D", {0, 115}},    // older xterm: modifier without the 1
         {"\x1bO5D", {0, 115}},
         // rxvt's own modified arrows.
-        {"\x1b[a", {0, 72}}, {"\x1bOa", {0, 141}}, {"\x1bOb", {0, 145}},
-        {"\x1bOc", {0, 116}}, {"\x1bOd", {0, 115}},
+        {"\x1b[a", {0, 72}},
+        {"\x1bOa", {0, 141}},
+        {"\x1bOb", {0, 145}},
+        {"\x1bOc", {0, 116}},
+        {"\x1bOd", {0, 115}},
         // Editing keys.
-        {"\x1b[1~", {0, 71}}, {"\x1b[2~", {0, 82}}, {"\x1b[3~", {0, 83}}, {"\x1b[4~", {0, 79}},
-        {"\x1b[5~", {0, 73}}, {"\x1b[6~", {0, 81}}, {"\x1b[7~", {0, 71}}, {"\x1b[8~", {0, 79}},
-        {"\x1b[5;5~", {0, 132}}, {"\x1b[6;5~", {0, 118}}, {"\x1b[2;5~", {0, 146}}, {"\x1b[3;5~", {0, 147}},
-        {"\x1b[5;3~", {0, 153}}, {"\x1b[6;3~", {0, 161}}, {"\x1b[2;3~", {0, 162}}, {"\x1b[3;3~", {0, 163}},
-        {"\x1b[5^", {0, 132}}, {"\x1b[3^", {0, 147}},   // rxvt ctrl
-        {"\x1b[Z", {0, 15}},                             // shift+tab
+        {"\x1b[1~", {0, 71}},
+        {"\x1b[2~", {0, 82}},
+        {"\x1b[3~", {0, 83}},
+        {"\x1b[4~", {0, 79}},
+        {"\x1b[5~", {0, 73}},
+        {"\x1b[6~", {0, 81}},
+        {"\x1b[7~", {0, 71}},
+        {"\x1b[8~", {0, 79}},
+        {"\x1b[5;5~", {0, 132}},
+        {"\x1b[6;5~", {0, 118}},
+        {"\x1b[2;5~", {0, 146}},
+        {"\x1b[3;5~", {0, 147}},
+        {"\x1b[5;3~", {0, 153}},
+        {"\x1b[6;3~", {0, 161}},
+        {"\x1b[2;3~", {0, 162}},
+        {"\x1b[3;3~", {0, 163}},
+        {"\x1b[5^", {0, 132}},
+        {"\x1b[3^", {0, 147}},  // rxvt ctrl
+        {"\x1b[Z", {0, 15}},    // shift+tab
         // Function keys: SS3 F1-F4, xterm CSI, old xterm and rxvt 11~-15~, linux console.
-        {"\x1bOP", {0, 59}}, {"\x1bOQ", {0, 60}}, {"\x1bOR", {0, 61}}, {"\x1bOS", {0, 62}},
-        {"\x1b[11~", {0, 59}}, {"\x1b[12~", {0, 60}}, {"\x1b[13~", {0, 61}}, {"\x1b[14~", {0, 62}},
-        {"\x1b[15~", {0, 63}}, {"\x1b[17~", {0, 64}}, {"\x1b[18~", {0, 65}}, {"\x1b[19~", {0, 66}},
-        {"\x1b[20~", {0, 67}}, {"\x1b[21~", {0, 68}}, {"\x1b[23~", {0, 133}}, {"\x1b[24~", {0, 134}},
-        {"\x1b[[A", {0, 59}}, {"\x1b[[B", {0, 60}}, {"\x1b[[C", {0, 61}}, {"\x1b[[D", {0, 62}},
+        {"\x1bOP", {0, 59}},
+        {"\x1bOQ", {0, 60}},
+        {"\x1bOR", {0, 61}},
+        {"\x1bOS", {0, 62}},
+        {"\x1b[11~", {0, 59}},
+        {"\x1b[12~", {0, 60}},
+        {"\x1b[13~", {0, 61}},
+        {"\x1b[14~", {0, 62}},
+        {"\x1b[15~", {0, 63}},
+        {"\x1b[17~", {0, 64}},
+        {"\x1b[18~", {0, 65}},
+        {"\x1b[19~", {0, 66}},
+        {"\x1b[20~", {0, 67}},
+        {"\x1b[21~", {0, 68}},
+        {"\x1b[23~", {0, 133}},
+        {"\x1b[24~", {0, 134}},
+        {"\x1b[[A", {0, 59}},
+        {"\x1b[[B", {0, 60}},
+        {"\x1b[[C", {0, 61}},
+        {"\x1b[[D", {0, 62}},
         {"\x1b[[E", {0, 63}},
-        {"\x1b[1;2P", {0, 84}}, {"\x1b[1;5Q", {0, 95}}, {"\x1b[1;3S", {0, 107}}, {"\x1bO2P", {0, 84}},
-        {"\x1b[15;2~", {0, 88}}, {"\x1b[21;2~", {0, 93}},
-        {"\x1b[15;5~", {0, 98}}, {"\x1b[21;5~", {0, 103}},
-        {"\x1b[15;3~", {0, 108}}, {"\x1b[21;3~", {0, 113}},
-        {"\x1b[23;2~", {0, 135}}, {"\x1b[24;2~", {0, 136}},
-        {"\x1b[23;5~", {0, 137}}, {"\x1b[24;5~", {0, 138}},
-        {"\x1b[23;3~", {0, 139}}, {"\x1b[24;3~", {0, 140}},
+        {"\x1b[1;2P", {0, 84}},
+        {"\x1b[1;5Q", {0, 95}},
+        {"\x1b[1;3S", {0, 107}},
+        {"\x1bO2P", {0, 84}},
+        {"\x1b[15;2~", {0, 88}},
+        {"\x1b[21;2~", {0, 93}},
+        {"\x1b[15;5~", {0, 98}},
+        {"\x1b[21;5~", {0, 103}},
+        {"\x1b[15;3~", {0, 108}},
+        {"\x1b[21;3~", {0, 113}},
+        {"\x1b[23;2~", {0, 135}},
+        {"\x1b[24;2~", {0, 136}},
+        {"\x1b[23;5~", {0, 137}},
+        {"\x1b[24;5~", {0, 138}},
+        {"\x1b[23;3~", {0, 139}},
+        {"\x1b[24;3~", {0, 140}},
         // Alt with a character key, sent as Esc first.
-        {"\x1bq", {0, 16}}, {"\x1bp", {0, 25}}, {"\x1b" "a", {0, 30}}, {"\x1bl", {0, 38}},
-        {"\x1bz", {0, 44}}, {"\x1bm", {0, 50}}, {"\x1b" "d", {0, 32}}, {"\x1b" "D", {0, 32}},
-        {"\x1b" "1", {0, 120}}, {"\x1b" "9", {0, 128}}, {"\x1b" "0", {0, 129}},
-        {"\x1b-", {0, 130}}, {"\x1b=", {0, 131}},
-        {"\x1b\x7f", {0, 14}}, {"\x1b\r", {0, 28}},
+        {"\x1bq", {0, 16}},
+        {"\x1bp", {0, 25}},
+        {"\x1b"
+         "a",
+         {0, 30}},
+        {"\x1bl", {0, 38}},
+        {"\x1bz", {0, 44}},
+        {"\x1bm", {0, 50}},
+        {"\x1b"
+         "d",
+         {0, 32}},
+        {"\x1b"
+         "D",
+         {0, 32}},
+        {"\x1b"
+         "1",
+         {0, 120}},
+        {"\x1b"
+         "9",
+         {0, 128}},
+        {"\x1b"
+         "0",
+         {0, 129}},
+        {"\x1b-", {0, 130}},
+        {"\x1b=", {0, 131}},
+        {"\x1b\x7f", {0, 14}},
+        {"\x1b\r", {0, 28}},
         // Esc twice: the first is the Esc key, the second starts a sequence.
         {"\x1b\x1b[A", {27, 0, 72}},
     };
@@ -178,11 +267,10 @@ TEST(KeyDecoder, TimedOutPrefixes) {
         Codes codes;
     };
     const std::vector<Case> cases = {
-        {"\x1b[", {0, 26}},        // Alt+[ typed, not a sequence
-        {"\x1bO", {0, 24}},        // Alt+O
-        {"\x1b[1;5", {}},          // a sequence broken off: dropped whole
-        {"\x1b[[", {}},
-        {"\x1b\x1b", {27, 27}},
+        {"\x1b[", {0, 26}},  // Alt+[ typed, not a sequence
+        {"\x1bO", {0, 24}},  // Alt+O
+        {"\x1b[1;5", {}},    // a sequence broken off: dropped whole
+        {"\x1b[[", {}},     {"\x1b\x1b", {27, 27}},
     };
     for (const Case& c : cases) {
         KeyDecoder d;
@@ -200,26 +288,26 @@ TEST(KeyDecoder, GarbageIsDroppedWhole) {
     };
     const std::string long_csi = "\x1b[" + std::string(300, '9') + "~x";
     const std::vector<Case> cases = {
-        {"a\x1b[99~b", {'a', 'b'}},            // unknown number
-        {"\x1b[?1;2cz", {'z'}},                // a device attributes reply
-        {"\x1b[1;5Xz", {'z'}},                 // unknown final byte
-        {"\x1b[1;99Az", {'z'}},                // modifier out of range
-        {"\x1b[2;3;4~z", {'z'}},               // too many parameters
-        {"\x1b[200~z", {'z'}},                 // bracketed paste start
+        {"a\x1b[99~b", {'a', 'b'}},  // unknown number
+        {"\x1b[?1;2cz", {'z'}},      // a device attributes reply
+        {"\x1b[1;5Xz", {'z'}},       // unknown final byte
+        {"\x1b[1;99Az", {'z'}},      // modifier out of range
+        {"\x1b[2;3;4~z", {'z'}},     // too many parameters
+        {"\x1b[200~z", {'z'}},       // bracketed paste start
         {"\x1b[Mz", {'z'}},
-        {"\x1b[[Zz", {'z'}},                   // linux prefix, no such key
-        {long_csi, {'x'}},                     // overlong sequence, still ended at its final
-        {"\x1b[1;\x1b[A", {0, 72}},           // broken by a new sequence
-        {"\x1b[1;5\r", {13}},                  // broken by a control byte, which counts
-        {"\x80\xbfz", {'z'}},                  // stray continuation bytes
-        {"\xc3(", {'('}},                      // broken character
-        {"\xc0\xaf", {}},                      // overlong encoding
-        {"\xe0\x80\xaf", {}},                  // overlong encoding
-        {"\xed\xa0\x80", {}},                  // surrogate
-        {"\xf8\x88\x80\x80\x80", {}},          // no such lead byte
-        {"\xe2\x82\xac", {}},                  // euro sign: not in code page 437
-        {"\xe2\x98\xba", {}},                  // a graphic form, never typed as a key
-        {"\x1b\xc3\xa9z", {'z'}},              // Alt with a character the PC has no code for
+        {"\x1b[[Zz", {'z'}},           // linux prefix, no such key
+        {long_csi, {'x'}},             // overlong sequence, still ended at its final
+        {"\x1b[1;\x1b[A", {0, 72}},    // broken by a new sequence
+        {"\x1b[1;5\r", {13}},          // broken by a control byte, which counts
+        {"\x80\xbfz", {'z'}},          // stray continuation bytes
+        {"\xc3(", {'('}},              // broken character
+        {"\xc0\xaf", {}},              // overlong encoding
+        {"\xe0\x80\xaf", {}},          // overlong encoding
+        {"\xed\xa0\x80", {}},          // surrogate
+        {"\xf8\x88\x80\x80\x80", {}},  // no such lead byte
+        {"\xe2\x82\xac", {}},          // euro sign: not in code page 437
+        {"\xe2\x98\xba", {}},          // a graphic form, never typed as a key
+        {"\x1b\xc3\xa9z", {'z'}},      // Alt with a character the PC has no code for
         {"\x1b!z", {'z'}},
         {"\x1b\x01z", {'z'}},
     };

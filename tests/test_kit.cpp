@@ -136,7 +136,8 @@ TEST_F(Kit, FullInteriorRowLeavesRightBorderAlone) {
         const std::string right = text(c.row, c.right_col, c.right_col);
         console_print("%s", std::string(static_cast<std::size_t>(c.width), '#'));
         EXPECT_EQ(text(c.row, c.right_col, c.right_col), right) << c.name;
-        EXPECT_EQ(text(c.row, c.right_col - c.width, c.right_col - 1), std::string(static_cast<std::size_t>(c.width), '#'))
+        EXPECT_EQ(text(c.row, c.right_col - c.width, c.right_col - 1),
+                  std::string(static_cast<std::size_t>(c.width), '#'))
             << c.name;
     }
 }

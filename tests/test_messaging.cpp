@@ -101,8 +101,8 @@ TEST_F(Messaging, SendAMessageTypesItAndItPopsUpWithOneBell) {
     // One bell, rung once the box is complete and before anything else shows.
     EXPECT_EQ(host.bell_count(), 1);
     const auto& frames = host.frames();
-    const auto bell = std::find_if(frames.begin(), frames.end(),
-                                   [](const Frame& f) { return f.reason.kind == PresentKind::bell; });
+    const auto bell =
+        std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.reason.kind == PresentKind::bell; });
     ASSERT_NE(bell, frames.end());
     EXPECT_EQ(region(bell->cells, whole_screen), region(popup.cells, whole_screen));
     EXPECT_EQ(&*std::next(bell), &popup);

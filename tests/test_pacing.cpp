@@ -20,15 +20,9 @@ TEST(CommandLine, Table) {
         CommandLine expected;
     };
     const Case cases[] = {
-        {{}, CommandLine::rolling},
-        {{"-m"}, CommandLine::manual},
-        {{"-m", "extra", "-x"}, CommandLine::manual},
-        {{"-M"}, CommandLine::usage},
-        {{"m"}, CommandLine::usage},
-        {{"-m "}, CommandLine::usage},
-        {{"--m"}, CommandLine::usage},
-        {{""}, CommandLine::usage},
-        {{"-x", "-m"}, CommandLine::usage},
+        {{}, CommandLine::rolling},    {{"-m"}, CommandLine::manual}, {{"-m", "extra", "-x"}, CommandLine::manual},
+        {{"-M"}, CommandLine::usage},  {{"m"}, CommandLine::usage},   {{"-m "}, CommandLine::usage},
+        {{"--m"}, CommandLine::usage}, {{""}, CommandLine::usage},    {{"-x", "-m"}, CommandLine::usage},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse_command_line(c.args), c.expected) << (c.args.empty() ? "(none)" : c.args[0]);
@@ -81,7 +75,10 @@ TEST_F(Pacing, RollingHoldLastsItsSecondsAndIgnoresOtherKeys) {
     // Upper-case Q and S, Enter outside a suspension and a space mean nothing here.
     host.type("QS\r x");
     host.key_at(1500, 'Q');
-    const auto status = play(true, [] { hold_screen(2); hold_screen(0); });
+    const auto status = play(true, [] {
+        hold_screen(2);
+        hold_screen(0);
+    });
     EXPECT_EQ(status, std::nullopt);
     EXPECT_EQ(host.time(), 2000);
     EXPECT_EQ(host.hold_count(), 2);
@@ -165,7 +162,7 @@ TEST_F(Pacing, ExtendedKeysAreJudgedCodeByCode) {
     struct Case {
         bool rolling;
         std::vector<int> keys;  // waiting when the hold starts
-        Millis enter_at;   // 0: no Enter
+        Millis enter_at;        // 0: no Enter
         std::optional<int> status;
         Millis end;
     };

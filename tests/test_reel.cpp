@@ -7,9 +7,9 @@
 #include <png.h>
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <set>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -75,12 +75,11 @@ TEST(ReelRecording, HeaderNamesTheScreenAndATerminalThatTakesTheMode) {
     for (ColourMode mode : all_modes) {
         const std::string header = lines_of(reel::cast_text({{0, 'o', "x"}}, mode, 1234)).at(0);
         EXPECT_TRUE(header.starts_with(R"({"version": 2, "width": 80, "height": 25, "timestamp": 1234, )"
-                                      R"("title": "kavtor: the demo, one rolling pass", "env": {)"))
+                                       R"("title": "kavtor: the demo, one rolling pass", "env": {)"))
             << header;
         // The terminal the header names is one the terminal host would send these bytes to.
         const EnvFacts env{env_value(header, "TERM"), env_value(header, "COLORTERM"), "", "", "C.UTF-8"};
-        EXPECT_EQ(decide_caps(env, {}).colours, mode)
-            << header;
+        EXPECT_EQ(decide_caps(env, {}).colours, mode) << header;
         // The player's default and first 16 colours are the VGA's, in ANSI order (red second, blue fifth).
         EXPECT_NE(
             header.find(R"("fg": "#aaaaaa", "bg": "#000000", "palette": "#000000:#aa0000:#00aa00:#aa5500:#0000aa:)"),
@@ -122,7 +121,8 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
         const std::vector<std::string> lines = lines_of(reel::cast_text(events, mode, 0));
         ASSERT_EQ(lines.size(), events.size() + 1);
         // The last event gives the terminal its own colours back and shows the cursor.
-        EXPECT_TRUE(lines.back().starts_with(std::string("[").append(seconds_text(pass.nominal_length)).append(", \"o\", \"")))
+        EXPECT_TRUE(
+            lines.back().starts_with(std::string("[").append(seconds_text(pass.nominal_length)).append(", \"o\", \"")))
             << lines.back();
         EXPECT_NE(lines.back().find(R"(\u001b[0m)"), std::string::npos) << lines.back();
         EXPECT_NE(lines.back().find(R"(\u001b[?25h)"), std::string::npos) << lines.back();
@@ -278,8 +278,8 @@ TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
         std::string_view label;
     };
     const std::array<Case, 5> cases = {{
-        {14, "a · Program Selector (1/14)"},  // the tour opens on it
-        {28, "b · Program Selector (1/27)"},  // so does chapter b
+        {14, "a · Program Selector (1/14)"},                                 // the tour opens on it
+        {28, "b · Program Selector (1/27)"},                                 // so does chapter b
         {static_cast<int>(holds.size()) - 1, "g · Program Selector (5/5)"},  // the last chapter ends on it
         {static_cast<int>(holds.size()), "closing · The end of the demo (1/1)"},
         {1, "slides · Kestrovanne features (1/13)"},
@@ -321,8 +321,21 @@ using Rgb = std::array<std::uint8_t, 3>;
 
 // The VGA's sixteen colours, as its DAC shows them.
 constexpr std::array<Rgb, 16> vga_rgb = {{
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
     {255, 255, 255},
 }};
 
@@ -355,9 +368,7 @@ std::vector<std::string> glyph_pixels(std::uint8_t code) {
     return rows;
 }
 
-Cell& cell_of(CellGrid& cells, int x, int y) {
-    return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
-}
+Cell& cell_of(CellGrid& cells, int x, int y) { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; }
 
 TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
     CellGrid cells{};
@@ -367,14 +378,14 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
         Cell cell;
     };
     const std::array<Sample, 8> samples = {{
-        {1, 1, {0xB3, 0x1F}},   // │ white on blue: not a line graphic for the ninth column
-        {2, 1, {0xC4, 0x4E}},   // ─ yellow on red
+        {1, 1, {0xB3, 0x1F}},  // │ white on blue: not a line graphic for the ninth column
+        {2, 1, {0xC4, 0x4E}},  // ─ yellow on red
         {3, 1, {0xC4, 0x4E}},
-        {4, 1, {0xDA, 0x60}},   // ┌ black on brown
-        {5, 1, {'g', 0x3A}},    // light green on cyan, with its tail
-        {6, 1, {0xDB, 0x0D}},   // █
+        {4, 1, {0xDA, 0x60}},  // ┌ black on brown
+        {5, 1, {'g', 0x3A}},   // light green on cyan, with its tail
+        {6, 1, {0xDB, 0x0D}},  // █
         {7, 1, {'A', 0x71}},
-        {80, 25, {0xC5, 0x2F}}, // ┼ in the last cell
+        {80, 25, {0xC5, 0x2F}},  // ┼ in the last cell
     }};
     for (const Sample& s : samples) cell_of(cells, s.x, s.y) = s.cell;
     const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 10, 3)));
@@ -415,7 +426,8 @@ TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
         reel::BlinkPhase phase;
         bool text, cursor;
     };
-    constexpr std::array<Case, 3> cases = {{{{true, true}, true, true}, {{false, true}, false, true}, {{true, false}, true, false}}};
+    constexpr std::array<Case, 3> cases = {
+        {{{true, true}, true, true}, {{false, true}, false, true}, {{true, false}, true, false}}};
     for (const Case& c : cases) {
         const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 5, 5, c.phase)));
         const std::vector<std::string> blank(16, ".........");
@@ -465,7 +477,7 @@ TEST(ReelVideo, PicturesOnlyWhereTheScreenOrItsBlinkingChanges) {
         bool text, cursor;
     };
     const std::vector<Want> want = {
-        {0, 0, true, true},    {1000, 1, true, true},  {1027, 1, true, false}, {1141, 1, true, true},
+        {0, 0, true, true},     {1000, 1, true, true}, {1027, 1, true, false}, {1141, 1, true, true},
         {1256, 1, true, false}, {1370, 1, true, true}, {1484, 1, true, false}, {1500, 2, true, true},
         {1598, 2, false, true}, {1826, 2, true, true},
     };

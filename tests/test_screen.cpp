@@ -13,7 +13,6 @@ namespace kav {
 
 namespace {
 
-
 std::string row(const Screen& s, int y, int x1, int x2) { return row_text(s.cells(), y, x1, x2); }
 
 TEST(Writer, GlyphInLastColumnMovesToNextRowAtOnce) {
@@ -117,8 +116,8 @@ TEST(Writer, AttributeOperations) {
     const Case cases[] = {
         {0x17, [](Screen& s) { s.set_fg(15); }, 0x1F},
         {0x17, [](Screen& s) { s.set_fg(0x8E); }, 0x9E},  // bit 7 sets blink
-        {0x9F, [](Screen& s) { s.set_fg(3); }, 0x13},     // and its absence clears it
-        {0x1F, [](Screen& s) { s.set_bg(15); }, 0x7F},    // backgrounds are modulo 8
+        {0x9F, [](Screen& s) { s.set_fg(3); }, 0x13},  // and its absence clears it
+        {0x1F, [](Screen& s) { s.set_bg(15); }, 0x7F},  // backgrounds are modulo 8
         {0x8F, [](Screen& s) { s.set_bg(9); }, 0x9F},
         {0x17, [](Screen& s) { s.bright(); }, 0x1F},
         {0x1F, [](Screen& s) { s.dim(); }, 0x17},
@@ -171,7 +170,8 @@ TEST(Rectangles, BadRectangleSavesAndRestoresNothing) {
         int l, t, r, b;
     };
     // Coordinates below 1 are refused like those past the screen's edge.
-    const Case bad[] = {{0, 1, 5, 5}, {1, 0, 5, 5}, {1, 1, 81, 5}, {1, 1, 5, 26}, {6, 1, 5, 5}, {1, 6, 5, 5}, {-1, -1, 3, 3}};
+    const Case bad[] = {{0, 1, 5, 5}, {1, 0, 5, 5}, {1, 1, 81, 5}, {1, 1, 5, 26},
+                        {6, 1, 5, 5}, {1, 6, 5, 5}, {-1, -1, 3, 3}};
     for (const Case& c : bad) {
         Screen s;
         Snapshot buf{};

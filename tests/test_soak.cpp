@@ -25,7 +25,6 @@ namespace kav {
 
 namespace {
 
-
 constexpr int soak_passes = 1000;
 #ifdef KAV_SOAK_UNDER_ASAN
 // The sanitizer's quarantine of freed blocks makes the resident size meaningless.

@@ -8,19 +8,14 @@
 
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/statistics.hpp"
-#include "support/headless.hpp"
-#include "support/status.hpp"
+#include "support/admin_screen.hpp"
 
 namespace kav {
 
-// Shared with the audit and accounts tests.
-
-
 namespace {
 
-using kav::test::HeadlessTest;
+using kav::test::AdminScreenTest;
 using kav::test::hold;
-using test::paint_pattern;
 using test::repeat;
 
 bool black_blank(const Frame& f, int x, int y) {
@@ -36,20 +31,7 @@ void expect_shadow(const Frame& f, const Rect& box, const char* what) {
     for (int x = box.l + 2; x <= box.r; ++x) EXPECT_TRUE(black_blank(f, x, box.b + 1)) << what << " (" << x << ")";
 }
 
-class Statistics : public HeadlessTest {
-protected:
-    CellGrid before{};
-
-    void play_dialog(bool rolling, void (*routine)()) {
-        ASSERT_EQ(play(rolling,
-                       [&] {
-                           paint_pattern();
-                           before = screen().cells();
-                           routine();
-                       }),
-                  std::nullopt);
-    }
-};
+using Statistics = AdminScreenTest;
 
 TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
     struct Case {
@@ -78,18 +60,17 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host.space_when_idle = true;
         const auto first = static_cast<int>(host.holds().size()) + 1;
-        play_dialog(false, c.routine);
+        play_over_pattern(c.routine);
         ASSERT_EQ(host.hold_count(), first + 1);
 
         const Frame& dialog = hold(host, first);
         EXPECT_EQ(dialog.reason.value, 3);
         EXPECT_EQ(routine_name(dialog.reason.site), std::string("show_") + c.name);
         EXPECT_NE(test::text(dialog, c.frame.t, c.frame.l, c.frame.r).find(c.title_row), std::string::npos);
-        EXPECT_EQ(test::text(dialog, c.frame.b, c.frame.l, c.frame.l) +
-                      test::text(dialog, c.frame.b, c.frame.r, c.frame.r),
-                  "└┘");
+        EXPECT_EQ(
+            test::text(dialog, c.frame.b, c.frame.l, c.frame.l) + test::text(dialog, c.frame.b, c.frame.r, c.frame.r),
+            "└┘");
         expect_shadow(dialog, c.frame, "dialog");
 
         const Frame& narrated = hold(host, first + 1);
@@ -104,8 +85,7 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
 }
 
 TEST_F(Statistics, ServerStatisticsValuesAndButtons) {
-    host.space_when_idle = true;
-    play_dialog(false, show_server_statistics);
+    play_over_pattern(show_server_statistics);
     const Frame& f = hold(host, 1);
     EXPECT_EQ(test::text(f, 8, 3, 52), "  Statistics since . . :  Sun Sep 04 21:53:22 1988");
     // Right-hand values follow their colon after one blank in rows 10-12, after two in rows 14-17.
@@ -127,8 +107,7 @@ TEST_F(Statistics, ServerStatisticsValuesAndButtons) {
 }
 
 TEST_F(Statistics, SessionListColumnsAndEmptySeventhRow) {
-    host.space_when_idle = true;
-    play_dialog(false, show_sessions_to_server);
+    play_over_pattern(show_sessions_to_server);
     const Frame& f = hold(host, 1);
     EXPECT_EQ(test::text(f, 6, 5, 12), "Computer");
     EXPECT_EQ(test::text(f, 7, 5, 8), "Name");
@@ -162,9 +141,9 @@ TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
     constexpr int walk_pauses_ms = (5 + 4 + 2) * 300;
     for (const bool rolling : {true, false}) {
         SCOPED_TRACE(rolling ? "rolling" : "manual");
-        const CellGrid admin = test::play_chapter(host, rolling, play_statistics_chapter);
-        EXPECT_EQ(test::hold_seconds(host), seconds);
-        EXPECT_EQ(test::hold_sites(host), sites);
+        play_chapter(rolling, play_statistics_chapter);
+        EXPECT_EQ(hold_seconds(), seconds);
+        EXPECT_EQ(hold_sites(), sites);
         EXPECT_EQ(host.hold_seconds_total(), 38);
         EXPECT_EQ(host.sleep_total(), walk_pauses_ms + (rolling ? 38000 : 0));
 
@@ -176,11 +155,11 @@ TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
         // The main screen is whole again but for the status line; the caption
         // area is light grey blanks once more.
         for (int y = 1; y <= 24; ++y) {
-            EXPECT_EQ(text(y), row_text(admin, y)) << y;
+            EXPECT_EQ(text(y), row_text(before, y)) << y;
             for (int x = 1; x <= 80; ++x) {
                 const bool caption_area = x >= 14 && x <= 68 && y >= 17 && y <= 23;
                 const std::uint8_t want =
-                    caption_area ? 0x70 : admin[static_cast<std::size_t>((y - 1) * 80 + x - 1)].attr;
+                    caption_area ? 0x70 : before[static_cast<std::size_t>((y - 1) * 80 + x - 1)].attr;
                 EXPECT_EQ(screen().at(x, y).attr & (caption_area ? attr_bg_mask : 0xFF), want)
                     << "(" << x << "," << y << ")";
             }

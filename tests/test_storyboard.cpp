@@ -17,8 +17,8 @@ using kav::test::HeadlessTest;
 
 constexpr int slide_holds = 13;
 constexpr int slide_seconds = 39;
-constexpr int pass_holds = 118;          // chapters a to g and the closing screen
-constexpr int pass_hold_seconds = 462;   // 86 + 110 + 107 + 38 + 71 + 22 + 20 + 8
+constexpr int pass_holds = 118;         // chapters a to g and the closing screen
+constexpr int pass_hold_seconds = 462;  // 86 + 110 + 107 + 38 + 71 + 22 + 20 + 8
 constexpr Millis pass_pause_ms = 34850;
 
 class Storyboard : public HeadlessTest {

@@ -74,8 +74,8 @@ TEST(ControllingTerminal, TellsTheSessionsTerminalFromOtherOutputs) {
     const int wrong = WEXITSTATUS(status);
     ASSERT_LT(wrong, 100) << "the child could not set up its terminal (" << wrong << ")";
     for (std::size_t k = 0; k < places.size(); ++k)
-        EXPECT_EQ((wrong & (1 << k)) != 0, false) << places[k].name << ": expected "
-                                                  << (places[k].controlling ? "controlling" : "not controlling");
+        EXPECT_EQ((wrong & (1 << k)) != 0, false)
+            << places[k].name << ": expected " << (places[k].controlling ? "controlling" : "not controlling");
 }
 
 }  // namespace kav

@@ -22,23 +22,12 @@ namespace {
 
 using namespace look;
 
-// One entry field of the Add User Account dialog: its label and bracket,
-// what it holds already, dots for the rest, the closing bracket, and the
-// option printed to its right.
-struct EntryField {
-    int y;
-    std::string_view label;
-    std::string_view filled;
-    int dots;
-    std::string_view option;
-};
-
 struct TypedField {
     Rect window;
     std::string_view text;
 };
 
-constexpr Rect users_groups_frame{6, 5, 60, 19};
+// The Users/Groups dialog with its shadow.
 constexpr Rect users_groups_covered{5, 5, 62, 20};
 // The Users/Groups dialog and the narration box over it, with their shadows.
 constexpr Rect user_attributes_covered{5, 5, 72, 24};
@@ -57,35 +46,50 @@ constexpr std::array<std::string_view, 7> user_entries = {
 };
 constexpr std::array<std::string_view, 3> group_entries = {" [NEW]", " ADMINS", " USERS"};
 
-constexpr HandList user_list{{9, 8, 33, 17}, 21, 7, user_entries, list_fg};
-constexpr HandList group_list{{35, 8, 58, 17}, 21, 7, group_entries, list_fg};
+constexpr HandList users_groups_lists[] = {
+    {{9, 8, 33, 17}, 21, 7, user_entries, list_fg},
+    {{35, 8, 58, 17}, 21, 7, group_entries, list_fg},
+};
+
+constexpr Dialog users_groups_dialog{
+    .box = {6, 5, 60, 19},
+    .title = "Users/Groups",
+    .texts = users_groups_texts,
+    .lists = users_groups_lists,
+};
 
 constexpr Highlight add_pressed{{9, 18, 20, 18}, pressed_fg, pressed_bg, "< Add >", true};
 constexpr Highlight add_released{{9, 18, 20, 18}, dialog_fg, dialog_bg, "< Add >"};
 constexpr Highlight done_pressed{{49, 18, 60, 18}, pressed_fg, pressed_bg, "< Done >"};
 
-constexpr Rect add_user_frame{12, 5, 76, 24};
 // The Users/Groups dialog under the Add User Account dialog and its shadow.
 constexpr Rect add_user_covered{2, 2, 78, 25};
 // The narration box and its shadow over the lower part of the dialog.
 constexpr Rect user_groups_covered{13, 17, 70, 23};
+
+// The entry fields, each with what it holds already and dots for the rest,
+// stand in one column; the option beside each in another.
+constexpr int field_column = 16;
 constexpr int option_column = 57;
 
-constexpr std::array<EntryField, 5> entry_fields = {{
-    {7, "Username  [", "", 24, "( ) Guest"},
-    {8, "Password  [", "", 24, "(*) User"},
-    {9, "Directory [", "", 27, "( ) Admin"},
-    {10, "Script    [", "SCRIPTS\\NETLOGON.CMD", 7, "[X] Use script"},
-    {11, "Comment   [", "", 27, "[ ] Disabled"},
-}};
-constexpr int field_column = 16;
-
-constexpr std::array<DialogText, 4> add_user_texts = {{
+constexpr std::array<DialogText, 14> add_user_texts = {{
+    {field_column, 7, "Username  [", 24, "]"},
+    {option_column, 7, "( ) Guest"},
+    {field_column, 8, "Password  [", 24, "]"},
+    {option_column, 8, "(*) User"},
+    {field_column, 9, "Directory [", 27, "]"},
+    {option_column, 9, "( ) Admin"},
+    {field_column, 10, "Script    [SCRIPTS\\NETLOGON.CMD", 7, "]"},
+    {option_column, 10, "[X] Use script"},
+    {field_column, 11, "Comment   [", 27, "]"},
+    {option_column, 11, "[ ] Disabled"},
     {19, 14, "Member of"},
     {50, 14, "Not a member of"},
     {37, 21, "< <-  Move    >"},
     {55, 23, "<  OK  >  <Cancel>"},
 }};
+
+constexpr Dialog add_user_dialog{.box = {12, 5, 76, 24}, .title = "Add User Account", .texts = add_user_texts};
 
 constexpr Rect member_of_box{17, 15, 39, 20};
 constexpr Rect not_member_of_box{48, 15, 70, 20};
@@ -116,24 +120,6 @@ constexpr NarrationBox user_groups_box{{13, 17, 68, 22},
                                        " permissions include guest, user or admin.  Group\n"
                                        " and user permissions control access to network  \n"
                                        " resources."};
-
-void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
-
-void draw_dialog(const Rect& frame, std::string_view title) {
-    draw_dialog_frame(frame.l, frame.t, frame.r, frame.b, dialog_bg, dialog_fg, title);
-}
-
-void print_entry_fields() {
-    for (const EntryField& f : entry_fields) {
-        console_goto(field_column - add_user_frame.l, f.y - add_user_frame.t);
-        console_print("%s%s", f.label, f.filled);
-        draw_field_dots(f.dots);
-        console_print("]");
-        console_goto(option_column - add_user_frame.l, f.y - add_user_frame.t);
-        console_print("%s", f.option);
-    }
-}
 
 void draw_group_lists() {
     draw_list_box(member_of_box.l, member_of_box.t, member_of_box.r, member_of_box.b);
@@ -167,18 +153,15 @@ void caption_user_groups() { draw_narration_box(user_groups_box); }
 
 void show_users_groups() {
     Snapshot under{};
-    save(users_groups_covered, under);
+    save_rect(users_groups_covered, under);
 
-    draw_dialog(users_groups_frame, "Users/Groups");
-    print_dialog_texts(users_groups_frame, users_groups_texts);
-    draw_hand_list(user_list);
-    draw_hand_list(group_list);
+    draw_dialog(users_groups_dialog);
     hold_screen(2);
 
-    save(user_attributes_covered, screen_slot_1);
+    save_rect(user_attributes_covered, screen_slot_1);
     caption_user_attributes();
     hold_screen(7);
-    restore(user_attributes_covered, screen_slot_1);
+    restore_rect(user_attributes_covered, screen_slot_1);
 
     console_window(1, 1, 80, 25);
     console_goto(15, 18);
@@ -193,19 +176,17 @@ void show_users_groups() {
     draw_highlight(done_pressed);
     hold_screen(1);
 
-    restore(users_groups_covered, under);
+    restore_rect(users_groups_covered, under);
     console_window(1, 1, 80, 25);
     console_goto(79, 25);
 }
 
 void show_add_user_account() {
-    save(add_user_covered, screen_slot_2);
+    save_rect(add_user_covered, screen_slot_2);
 
-    draw_dialog(add_user_frame, "Add User Account");
-    print_entry_fields();
-    print_dialog_texts(add_user_frame, add_user_texts);
+    draw_dialog(add_user_dialog);
     draw_group_lists();
-    save(user_groups_covered, screen_slot_3);
+    save_rect(user_groups_covered, screen_slot_3);
     hold_screen(3);
 
     caption_user_groups();
@@ -214,13 +195,13 @@ void show_add_user_account() {
     type_fields();
     hold_screen(3);
 
-    restore(user_groups_covered, screen_slot_3);
+    restore_rect(user_groups_covered, screen_slot_3);
     hold_screen(4);
 
     draw_highlight(ok_pressed);
     hold_screen(1);
 
-    restore(add_user_covered, screen_slot_2);
+    restore_rect(add_user_covered, screen_slot_2);
     show_new_user_in_list();
 }
 

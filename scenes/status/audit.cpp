@@ -29,13 +29,12 @@ struct Narration {
     int hold_seconds;
 };
 
-struct LogDialog {
+// A dialog whose list a log scrolls through, narrated, then closed with
+// its Done button.
+struct LogScene {
+    Dialog dialog;
     // The dialog with its shadow and the narration boxes with theirs.
     Rect covered;
-    Rect frame;
-    std::string_view title;
-    std::span<const DialogText> texts;
-    HandList list;
     // Exactly the list's interior left of the scroll-bar column: the log
     // scrolls in here and the list's borders stay put.
     Rect log_window;
@@ -57,6 +56,8 @@ constexpr std::array<DialogText, 6> audit_texts = {{
     {18, 19, "< Clear >"},
     {65, 19, "< Done >"},
 }};
+
+constexpr HandList audit_list[] = {{{8, 8, 76, 20}, 65, 8}};
 
 constexpr std::array<std::string_view, 24> audit_log = {
     "***                  Server          Sat Aug 27 15:16:35 1988", "   Server Started",
@@ -82,6 +83,8 @@ constexpr std::array<DialogText, 7> error_texts = {{
     {31, 16, "< Clear >"},
     {60, 16, "< Done >"},
 }};
+
+constexpr HandList error_list[] = {{{11, 7, 72, 14}, 59, 6}};
 
 constexpr std::array<std::string_view, 7> error_log = {
     " SERVER              NET3176      Aug 27, 1988, 15:16:26",
@@ -127,33 +130,27 @@ constexpr std::array<Narration, 1> error_narration = {{
     {caption_error_log, 7},
 }};
 
-constexpr LogDialog network_audit_trail{
+constexpr LogScene network_audit_trail{
+    .dialog = {.box = {5, 5, 77, 20}, .title = "Network Audit Trail", .texts = audit_texts, .lists = audit_list},
     .covered = {5, 5, 79, 23},
-    .frame = {5, 5, 77, 20},
-    .title = "Network Audit Trail",
-    .texts = audit_texts,
-    .list = {{8, 8, 76, 20}, 65, 8},
     .log_window = {9, 9, 73, 16},
     .log = audit_log,
     .narration = audit_narration,
     .done_cursor_x = 72,
     .done_cursor_y = 19,
-    .done = {{65, 19, 78, 19}, 7, 9, "< Done >"},
+    .done = {{65, 19, 78, 19}, pressed_fg, pressed_bg, "< Done >"},
     .park_when_closed = false,
 };
 
-constexpr LogDialog network_error_log{
+constexpr LogScene network_error_log{
+    .dialog = {.box = {8, 5, 74, 17}, .title = "Network Error Log", .texts = error_texts, .lists = error_list},
     .covered = {2, 5, 80, 24},
-    .frame = {8, 5, 74, 17},
-    .title = "Network Error Log",
-    .texts = error_texts,
-    .list = {{11, 7, 72, 14}, 59, 6},
     .log_window = {12, 8, 70, 13},
     .log = error_log,
     .narration = error_narration,
     .done_cursor_x = 67,
     .done_cursor_y = 16,
-    .done = {{60, 16, 78, 16}, 7, 9, "< Done >", true},
+    .done = {{60, 16, 78, 16}, pressed_fg, pressed_bg, "< Done >", true},
     .park_when_closed = true,
 };
 
@@ -167,23 +164,21 @@ void print_log(const Rect& window, std::span<const std::string_view> log) {
 }
 
 // The holds are logged as the named dialog routine's, which calls this.
-void show_log_dialog(const LogDialog& d, std::source_location caller = std::source_location::current()) {
+void show_log_dialog(const LogScene& d, std::source_location caller = std::source_location::current()) {
     const Rect& c = d.covered;
     Snapshot under{};
-    console_save_rect(c.l, c.t, c.r, c.b, under);
+    save_rect(c, under);
 
-    draw_dialog_frame(d.frame.l, d.frame.t, d.frame.r, d.frame.b, dialog_bg, dialog_fg, d.title);
-    print_dialog_texts(d.frame, d.texts);
-    draw_hand_list(d.list);
+    draw_dialog(d.dialog);
     print_log(d.log_window, d.log);
 
-    console_save_rect(c.l, c.t, c.r, c.b, screen_slot_1);
+    save_rect(c, screen_slot_1);
     hold_screen(2, caller);
     for (const Narration& n : d.narration) {
         n.caption();
         hold_screen(n.hold_seconds, caller);
     }
-    console_restore_rect(c.l, c.t, c.r, c.b, screen_slot_1);
+    restore_rect(c, screen_slot_1);
 
     console_window(1, 1, 80, 25);
     console_goto(d.done_cursor_x, d.done_cursor_y);
@@ -191,7 +186,7 @@ void show_log_dialog(const LogDialog& d, std::source_location caller = std::sour
     draw_highlight(d.done);
     hold_screen(1, caller);
 
-    console_restore_rect(c.l, c.t, c.r, c.b, under);
+    restore_rect(c, under);
     if (d.park_when_closed) {
         console_window(1, 1, 80, 25);
         console_goto(79, 25);

@@ -3,7 +3,6 @@
 
 #include "scenes/status/messaging.hpp"
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
+#include "kit/text.hpp"
 #include "kit/typing.hpp"
 
 namespace kav {
@@ -23,32 +23,15 @@ namespace {
 
 using namespace look;
 
-constexpr int popup_fg = 7;
-constexpr int popup_bg = 1;
-constexpr int bell = 7;
-
-struct Dialog {
-    Rect box;
-    std::string_view title;
-    std::span<const DialogText> texts;
-    std::span<const HandList> lists;
-};
-
-// Frame with shadow, texts into the interior, then the lists.
-void draw_dialog(const Dialog& d) {
-    const Rect& b = d.box;
-    draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
-    print_dialog_texts(b, d.texts);
-    for (const HandList& list : d.lists) draw_hand_list(list);
-}
+// The pop-up is the message service's own box, not one of the dialogs.
+constexpr int popup_fg = colour::light_grey;
+constexpr int popup_bg = colour::blue;
+constexpr int bell = 7;  // the BEL character, rung as it is printed
 
 // The dialogs and their shadows reach the status line; the snapshot takes
 // it in so that it comes back whole.
 constexpr Rect scene_area{2, 5, 80, 25};
 constexpr Rect caption_area{13, 17, 69, 23};
-
-void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
 
 void park_cursor() {
     console_window(1, 1, 80, 25);
@@ -79,7 +62,12 @@ constexpr HandList send_lists[] = {
     {{46, 17, 67, 22}, 19, 3, send_dir_entries, list_fg},
 };
 
-constexpr Dialog send_dialog{{6, 5, 74, 24}, "Send a Message", send_texts, send_lists};
+constexpr Dialog send_dialog{
+    .box = {6, 5, 74, 24},
+    .title = "Send a Message",
+    .texts = send_texts,
+    .lists = send_lists,
+};
 
 constexpr Rect message_field{20, 12, 50, 12};
 
@@ -117,14 +105,11 @@ constexpr int tee_right = 199;     // ╟
 constexpr int tee_left = 182;      // ╢
 }  // namespace double_line
 
-std::string run(int code, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(code)); }
-
 std::string popup_text(int row) {
-    std::string text;
+    std::string_view text;
     for (const PopupLine& line : popup_lines)
         if (line.row == row) text = line.text;
-    text.resize(popup_width, ' ');
-    return text;
+    return padded(text, popup_width);
 }
 
 // --- Load Configuration ---
@@ -144,7 +129,12 @@ constexpr HandList load_lists[] = {
     {{34, 13, 54, 20}, 18, 4, load_dir_entries, list_fg},
 };
 
-constexpr Dialog load_dialog{{6, 6, 58, 21}, "Load Configuration", load_texts, load_lists};
+constexpr Dialog load_dialog{
+    .box = {6, 6, 58, 21},
+    .title = "Load Configuration",
+    .texts = load_texts,
+    .lists = load_lists,
+};
 
 // --- Narration ---
 
@@ -169,15 +159,15 @@ void caption_message_delivery() { draw_narration_box(message_delivery_box); }
 void caption_config_menu() { draw_narration_box(config_menu_box); }
 
 void show_send_a_message() {
-    save(scene_area, screen_slot_6);
+    save_rect(scene_area, screen_slot_6);
     draw_dialog(send_dialog);
     hold_screen(3);
-    save(caption_area, screen_slot_1);
+    save_rect(caption_area, screen_slot_1);
     caption_messaging_system();
     hold_screen(6);
     caption_message_delivery();
     hold_screen(5);
-    restore(caption_area, screen_slot_1);
+    restore_rect(caption_area, screen_slot_1);
     park_cursor();
     sleep_ms(1000);
     const Rect& f = message_field;
@@ -187,10 +177,10 @@ void show_send_a_message() {
     type_text(typed_message);
     sleep_ms(200);
     hold_screen(3);
-    restore(scene_area, screen_slot_6);
+    restore_rect(scene_area, screen_slot_6);
     show_message_popup();
     hold_screen(4);
-    restore(scene_area, screen_slot_6);
+    restore_rect(scene_area, screen_slot_6);
     park_cursor();
     hold_screen(3);
 }
@@ -213,12 +203,12 @@ void show_message_popup() {
 }
 
 void show_load_configuration() {
-    save(scene_area, screen_slot_1);
+    save_rect(scene_area, screen_slot_1);
     draw_dialog(load_dialog);
     hold_screen(2);
     caption_config_menu();
     hold_screen(7);
-    restore(scene_area, screen_slot_1);
+    restore_rect(scene_area, screen_slot_1);
     park_cursor();
 }
 

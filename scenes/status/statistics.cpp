@@ -5,14 +5,13 @@
 
 #include <array>
 #include <source_location>
-#include <span>
 #include <string_view>
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
-#include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
@@ -20,51 +19,40 @@ namespace kav {
 
 namespace {
 
-using namespace look;
-
-// A line of a dialog's own text, at its absolute row; it starts in the
-// inner window's left column.
-struct StatisticsRow {
-    int y;
-    std::string_view text;
-};
-
-struct StatisticsDialog {
+// A dialog with the narration box that explains it.
+struct StatisticsScene {
+    Dialog dialog;
     // What the dialog, its shadow, its narration box and that box's shadow cover.
     Rect covered;
-    Rect frame;
-    std::string_view title;
-    std::span<const StatisticsRow> rows;
-    const HandList* list;  // drawn after the rows, when there is one
     void (*narrate)();
 };
 
-constexpr std::array<StatisticsRow, 9> server_rows = {{
-    {8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
-    {10, "  Sessions accepted    :  4        Bytes received  . . . . . . : 6833"},
-    {11, "  Sessions timed out   :  2        Bytes sent  . . . . . . . . : 904"},
-    {12, "  Sessions errored out :  1        Average response time (msec): 24"},
-    {14, "  Network I/O errors   :  0        Network I/Os performed  . . :  32"},
-    {15, "  System errors  . . . :  0        Files accessed  . . . . . . :  15"},
-    {16, "  Password violations  :  0        Comm devices accessed . . . :  3"},
-    {17, "  Permission violations:  0        Print jobs spooled  . . . . :  9"},
-    {20, "  < Clear Statistics >                                           < Done >"},
+constexpr std::array<DialogText, 9> server_texts = {{
+    {3, 8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
+    {3, 10, "  Sessions accepted    :  4        Bytes received  . . . . . . : 6833"},
+    {3, 11, "  Sessions timed out   :  2        Bytes sent  . . . . . . . . : 904"},
+    {3, 12, "  Sessions errored out :  1        Average response time (msec): 24"},
+    {3, 14, "  Network I/O errors   :  0        Network I/Os performed  . . :  32"},
+    {3, 15, "  System errors  . . . :  0        Files accessed  . . . . . . :  15"},
+    {3, 16, "  Password violations  :  0        Comm devices accessed . . . :  3"},
+    {3, 17, "  Permission violations:  0        Print jobs spooled  . . . . :  9"},
+    {3, 20, "  < Clear Statistics >                                           < Done >"},
 }};
 
-constexpr std::array<StatisticsRow, 7> workstation_rows = {{
-    {8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
-    {10, "  Number of server sessions started    :  2"},
-    {11, "  Sessions unexpectedly disconnected   :  0"},
-    {12, "  Sessions successfully reconnected    :  0"},
-    {14, "  Total Network I/O's performed  . . . :  34"},
-    {15, "  Total Network I/O errors . . . . . . :  0"},
-    {18, "  < Clear Statistics >                           < Done >"},
+constexpr std::array<DialogText, 7> workstation_texts = {{
+    {12, 8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
+    {12, 10, "  Number of server sessions started    :  2"},
+    {12, 11, "  Sessions unexpectedly disconnected   :  0"},
+    {12, 12, "  Sessions successfully reconnected    :  0"},
+    {12, 14, "  Total Network I/O's performed  . . . :  34"},
+    {12, 15, "  Total Network I/O errors . . . . . . :  0"},
+    {12, 18, "  < Clear Statistics >                           < Done >"},
 }};
 
-constexpr std::array<StatisticsRow, 3> sessions_rows = {{
-    {6, "  Computer        User             Guest  # of  # of   Session    Idle"},
-    {7, "  Name            Name             Logon  Uses  Opens  Time       Time"},
-    {18, "  < Zoom >   <Disconnect>                                      < Done >"},
+constexpr std::array<DialogText, 3> sessions_texts = {{
+    {3, 6, "  Computer        User             Guest  # of  # of   Session    Idle"},
+    {3, 7, "  Name            Name             Logon  Uses  Opens  Time       Time"},
+    {3, 18, "  < Zoom >   <Disconnect>                                      < Done >"},
 }};
 
 // The seventh row is left empty.
@@ -79,7 +67,7 @@ constexpr std::array<std::string_view, 6> session_entries = {
 
 // The window reaches one column past the list so that each line feed
 // returns to column 3.
-constexpr HandList session_list{{3, 8, 78, 16}, 73, 7, session_entries};
+constexpr HandList session_list[] = {{{3, 8, 78, 16}, 73, 7, session_entries}};
 
 constexpr NarrationBox status_menus_box{caption_frame, true,
                                         " Network Status menus provide information on\n"
@@ -105,50 +93,39 @@ constexpr NarrationBox session_control_box{caption_frame, true,
                                            " a station disconnect or stopping additional links\n"
                                            " to resources."};
 
-constexpr StatisticsDialog server_statistics{
+constexpr StatisticsScene server_statistics{
+    .dialog = {.box = {2, 6, 78, 21}, .title = "Server Statistics Information", .texts = server_texts},
     .covered = {2, 5, 80, 25},
-    .frame = {2, 6, 78, 21},
-    .title = "Server Statistics Information",
-    .rows = server_rows,
-    .list = nullptr,
     .narrate = caption_server_statistics,
 };
 
-constexpr StatisticsDialog workstation_statistics{
+constexpr StatisticsScene workstation_statistics{
+    .dialog = {.box = {11, 6, 71, 19}, .title = "Workstation Statistics Information", .texts = workstation_texts},
     .covered = {7, 5, 73, 24},
-    .frame = {11, 6, 71, 19},
-    .title = "Workstation Statistics Information",
-    .rows = workstation_rows,
-    .list = nullptr,
     .narrate = caption_workstation_statistics,
 };
 
-constexpr StatisticsDialog sessions_to_server{
+constexpr StatisticsScene sessions_to_server{
+    .dialog = {.box = {2, 5, 78, 19},
+               .title = "Sessions to this Server",
+               .texts = sessions_texts,
+               .lists = session_list},
     .covered = {2, 5, 80, 24},
-    .frame = {2, 5, 78, 19},
-    .title = "Sessions to this Server",
-    .rows = sessions_rows,
-    .list = &session_list,
     .narrate = caption_session_control,
 };
 
 // The holds are logged as the named dialog routine's, which calls this.
-void show_statistics_dialog(const StatisticsDialog& d, std::source_location caller = std::source_location::current()) {
+void show_statistics_dialog(const StatisticsScene& d, std::source_location caller = std::source_location::current()) {
     Snapshot under{};
-    console_save_rect(d.covered.l, d.covered.t, d.covered.r, d.covered.b, under);
+    save_rect(d.covered, under);
 
-    draw_dialog_frame(d.frame.l, d.frame.t, d.frame.r, d.frame.b, dialog_bg, dialog_fg, d.title);
-    for (const StatisticsRow& row : d.rows) {
-        console_goto(1, row.y - d.frame.t);
-        console_print("%s", row.text);
-    }
-    if (d.list != nullptr) draw_hand_list(*d.list);
+    draw_dialog(d.dialog);
     hold_screen(3, caller);
 
     d.narrate();
     hold_screen(7, caller);
 
-    console_restore_rect(d.covered.l, d.covered.t, d.covered.r, d.covered.b, under);
+    restore_rect(d.covered, under);
 }
 
 }  // namespace

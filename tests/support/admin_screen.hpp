@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-// Shared by the tests of the dialogs played over the administrator's screen
-// (sharing, print queues, messages and profiles): that screen as a fixture,
-// and ways to show parts of a frame so that a failing check reads like it.
+// Shared by the tests of the scenes played over the administrator's screen
+// (sharing, print queues, messages and profiles, statistics, audit and
+// accounts): that screen as a fixture, and ways to show parts of a frame so
+// that a failing check reads like it.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "support/headless.hpp"
@@ -32,19 +35,20 @@ inline std::string backgrounds(const CellGrid& cells, int y, int x1 = 1, int x2 
 
 constexpr Rect whole_screen{1, 1, screen_width, screen_height};
 
-// A manual run (a space at every hold) over the administrator's main screen.
+// A scene played over the administrator's main screen, drawn on a fresh
+// host: a manual run (a space at every hold) unless a test starts again in
+// the other mode.
 class AdminScreenTest : public HeadlessTest {
 protected:
     // The screen a scene found, and the pauses played before it.
     CellGrid before{};
     Millis setup_pauses = 0;
 
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-        console_take_screen();
-        show_admin_main_screen();
-    }
+    void SetUp() override { restart(false); }
+
+    // A fresh host and console with the main screen drawn again, for the
+    // next case of a table or a run in the other mode.
+    void restart(bool rolling);
 
     // Plays the menu walk that comes before a scene in the storyboard.
     void enter_after(void (*walk)()) {
@@ -54,6 +58,29 @@ protected:
     }
 
     void play_manual(void (*scene)()) { ASSERT_EQ(play(false, scene), std::nullopt); }
+
+    // A chapter as the main sequence plays it, from the main screen alone,
+    // in either mode; before holds that screen as drawn.
+    void play_chapter(bool rolling, void (*chapter)()) {
+        restart(rolling);
+        ASSERT_EQ(play(rolling, chapter), std::nullopt);
+    }
+
+    // Plays a scene manually over paint_pattern's screen, so that any cell it
+    // fails to put back shows.
+    void play_over_pattern(void (*scene)()) {
+        paint_pattern();
+        before = screen().cells();
+        play_manual(scene);
+    }
+
+    // Covers the screen with cells that each differ from their neighbours.
+    static void paint_pattern();
+
+    // The seconds of each hold of the run so far.
+    [[nodiscard]] std::vector<int> hold_seconds() const;
+    // The routines that held, each with the number of holds it made in a row.
+    [[nodiscard]] std::vector<std::pair<std::string, int>> hold_sites() const;
 
     [[nodiscard]] std::string before_region(Rect r) const { return region(before, r); }
 
