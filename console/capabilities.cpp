@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "console/cp437.hpp"
+#include "console/environment.hpp"
 
 namespace kav {
 
@@ -105,11 +106,6 @@ void decide_erase_and_repeat(TerminalCaps& caps, const EnvFacts& env, const Term
             caps.rep_utf8 = caps.rep && row.rep_utf8;
             caps.erase_to_edge = row.erase_to_edge;
         }
-}
-
-std::string_view env_or_empty(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : "";
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -7,19 +7,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
+#include "console/environment.hpp"
 #include "console/screen.hpp"
 #include "console/terminfo.hpp"
 
 namespace kav {
 
 namespace {
-
-std::string_view env_or_empty(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : "";
-}
 
 struct Size {
     int cols = 0;
