@@ -3,10 +3,15 @@
 
 #include "console/capabilities.hpp"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "console/cp437.hpp"
+#include "console/environment.hpp"
 
 namespace kav {
 
@@ -107,11 +112,6 @@ void decide_erase_and_repeat(TerminalCaps& caps, const EnvFacts& env, const Term
         }
 }
 
-std::string_view env_or_empty(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : "";
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -140,6 +140,8 @@ TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, con
     caps.linux_palette = is_linux_console(env.term);
     // A dumb terminal would print the questions.
     const bool can_ask = !env.term.empty() && env.term != "dumb";
+    // A name without an entry says nothing of colours, whatever the name.
+    caps.colour_terminal = can_ask && (!env.colorterm.empty() || enough_colours(terminfo.colours));
     // A locale that says UTF-8 is believed. One that does not may be the C
     // locale of a session that was not given the client's (ssh), on a
     // terminal that takes UTF-8 all the same: the terminal is asked.
@@ -167,6 +169,16 @@ EnvFacts env_facts_from_environment() {
     return {std::string(env_or_empty("TERM")), std::string(env_or_empty("COLORTERM")),
             std::string(env_or_empty("LC_ALL")), std::string(env_or_empty("LC_CTYPE")),
             std::string(env_or_empty("LANG")), std::string(env_or_empty("TMUX"))};
+}
+
+WindowSize controlling_window_size() {
+    const int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {};
+    winsize ws{};
+    const bool known = ioctl(fd, TIOCGWINSZ, &ws) == 0;
+    ::close(fd);
+    if (!known) return {};
+    return {ws.ws_col, ws.ws_row};
 }
 
 std::string width_probe_query() {

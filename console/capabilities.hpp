@@ -52,6 +52,14 @@ struct GlyphSet {
     friend bool operator==(const GlyphSet&, const GlyphSet&) = default;
 };
 
+// The fewest colours that show the demo's 16 as 8 hues with bright and dim.
+inline constexpr int colours_needed = 8;
+
+// Whether a terminfo entry's colours capability (nullopt: none) is enough.
+[[nodiscard]] constexpr bool enough_colours(std::optional<int> colours) {
+    return colours.value_or(0) >= colours_needed;
+}
+
 struct TerminalCaps {
     ColourMode colours = ColourMode::ansi16;
     GlyphSet glyphs{};
@@ -80,6 +88,11 @@ struct TerminalCaps {
     bool rep_utf8 = false;
     // Erasing may reach the last column (EL, or ECH up to it).
     bool erase_to_edge = true;
+    // A colour terminal: TERM names one (it is set and not dumb) whose entry
+    // has enough colours, or COLORTERM says it has colours. The renderer
+    // sends its colours whatever this says; kavgate turns away a terminal
+    // that is not one.
+    bool colour_terminal = false;
     friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
 };
 
@@ -107,11 +120,11 @@ inline constexpr std::array<EmulatorRow, 1> emulator_rows = {{
 
 // The environment variables the decision reads, by value.
 struct EnvFacts {
-    std::string term;
-    std::string colorterm;
-    std::string lc_all;
-    std::string lc_ctype;
-    std::string lang;
+    std::string term{};
+    std::string colorterm{};
+    std::string lc_all{};
+    std::string lc_ctype{};
+    std::string lang{};
     // TMUX: set by tmux for the programs in its panes.
     std::string tmux{};
 };
@@ -137,6 +150,14 @@ struct ProbeAnswers {
                                        const ProbeAnswers& answers = {});
 // The values of TERM, COLORTERM and the locale variables of this process.
 [[nodiscard]] EnvFacts env_facts_from_environment();
+
+// A window's size in columns and rows; 0 where the terminal does not tell it.
+struct WindowSize {
+    int cols = 0;
+    int rows = 0;
+};
+// The size of this process's controlling terminal (/dev/tty).
+[[nodiscard]] WindowSize controlling_window_size();
 
 // Whether the locale the C library would take for LC_CTYPE from these values
 // has UTF-8 as its character set: the first one set wins; "C", "POSIX" and a

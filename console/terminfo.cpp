@@ -11,8 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <unordered_set>
+
+#include "console/environment.hpp"
 
 namespace kav {
 
@@ -37,11 +38,6 @@ constexpr std::size_t rep_index = 121; // repeat_char
 // (a boolean, a number or a string) and tmux's boolean Tc.
 constexpr std::string_view cap_rgb = "RGB";
 constexpr std::string_view cap_tc = "Tc";
-
-std::string_view env_or_empty(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : "";
-}
 
 // The first bytes of a regular file. Anything else where an entry is looked
 // for (a FIFO, a terminal, a directory) is passed over before it is opened,

@@ -5,11 +5,7 @@
 // counts as a VGA when it can show the demo, and as no adapter otherwise.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
+#include "console/capabilities.hpp"
 #include "console/terminfo.hpp"
 
 namespace kav {
@@ -23,22 +19,20 @@ inline constexpr int adapter_vga = 9;
 
 [[nodiscard]] bool adapter_passes(int code);
 
-// The fewest colours that show the demo's 16 as 8 hues with bright and dim.
-inline constexpr int colours_needed = 8;
-
-// What decides whether a terminal can show the demo.
+// What decides whether a terminal can show the demo: the environment and the
+// terminfo entry as the demo itself reads them, and the window's size.
 struct DisplayFacts {
-    std::string_view term;                  // TERM
-    std::string_view colorterm;             // COLORTERM
-    std::optional<int> terminfo_colours;    // the colours of TERM's terminfo entry, if it has one
-    int cols = 0;                           // 0: the terminal does not tell its size
-    int rows = 0;
+    EnvFacts env;
+    TerminfoFacts terminfo;  // TERM's entry; empty when it has none
+    WindowSize size;         // 0 x 0: the terminal does not tell its size
 };
 
-// adapter_vga for a colour terminal (TERM set and not "dumb"; 8 colours or
-// more by its terminfo entry, or COLORTERM set) of at least 80 x 25;
-// adapter_none otherwise. A terminal that does not tell its size is taken to
-// fit, as the demo itself takes it.
+// Whether a window of this size shows the demo's screen whole. One that does
+// not tell its size is taken to fit, as the demo itself takes it.
+[[nodiscard]] bool window_fits(WindowSize size);
+
+// adapter_vga for a colour terminal (as decide_caps tells it) whose window
+// fits; adapter_none otherwise.
 [[nodiscard]] int adapter_code_for(const DisplayFacts& facts);
 
 // The facts of the controlling terminal: from the environment, the terminfo

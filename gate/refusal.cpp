@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 
+#include "console/capabilities.hpp"
 #include "console/screen.hpp"
 #include "console/terminfo.hpp"
 
@@ -42,40 +43,38 @@ std::string suggested_term(std::string_view term,
     candidates.insert(candidates.end(), common_colour_terms.begin(), common_colour_terms.end());
     for (const std::string& name : candidates) {
         if (name == term) continue;
-        const auto colours = colours_of(name);
-        if (colours && *colours >= colours_needed) return name;
+        if (enough_colours(colours_of(name))) return name;
     }
     return {};
 }
 
 std::vector<std::string> refusal_reasons(const DisplayFacts& facts, bool has_entry, std::string_view suggestion) {
     std::vector<std::string> reasons;
-    const std::string term(facts.term);
-    const bool colour_said = !facts.colorterm.empty();
+    const std::string& term = facts.env.term;
+    const bool colour = decide_caps(facts.env, facts.terminfo).colour_terminal;
     if (term.empty() || term == "dumb") {
         reasons.push_back((term.empty() ? std::string("TERM is not set") : std::string("TERM is dumb")) +
                           "; the demo needs the name of a colour terminal there — " +
                           run_with(suggestion, "set TERM to the terminal's name and run kavdemo again"));
-    } else if (!colour_said && !has_entry) {
+    } else if (!colour && !has_entry) {
         reasons.push_back("no terminfo entry for TERM=" + term + " here; the demo needs one with colours — " +
                           run_with(suggestion, "install one (on Debian: ncurses-term) and run kavdemo again"));
-    } else if (!colour_said && facts.terminfo_colours.value_or(0) < colours_needed) {
-        const std::string found =
-            facts.terminfo_colours ? std::to_string(*facts.terminfo_colours) + " colours" : std::string("no colours");
+    } else if (!colour) {
+        const std::optional<int> colours = facts.terminfo.colours;
+        const std::string found = colours ? std::to_string(*colours) + " colours" : std::string("no colours");
         reasons.push_back("the terminfo entry for TERM=" + term + " has " + found + "; the demo needs " +
                           std::to_string(colours_needed) + " — " +
                           run_with(suggestion, "run kavdemo in a colour terminal"));
     }
-    const bool size_known = facts.cols > 0 && facts.rows > 0;
-    if (size_known && (facts.cols < screen_width || facts.rows < screen_height))
-        reasons.push_back("this window is " + size_text(facts.cols, facts.rows) + "; the demo needs " +
+    if (!window_fits(facts.size))
+        reasons.push_back("this window is " + size_text(facts.size.cols, facts.size.rows) + "; the demo needs " +
                           size_text(screen_width, screen_height) + " — enlarge it and run kavdemo again");
     return reasons;
 }
 
 std::vector<std::string> refusal_reasons_here(const DisplayFacts& facts) {
     const auto colours_of = [](std::string_view name) { return terminfo_colours(name); };
-    return refusal_reasons(facts, terminfo_entry_found(facts.term), suggested_term(facts.term, colours_of));
+    return refusal_reasons(facts, terminfo_entry_found(facts.env.term), suggested_term(facts.env.term, colours_of));
 }
 
 bool hand_over_reasons(std::string_view fd_text, const std::vector<std::string>& reasons) {

@@ -53,7 +53,7 @@ TEST(GateDisplayRule, ColourTerminalsOfTheDemosSizePass) {
         {"xterm", "truecolor", 256, 40, 12, adapter_none},
     };
     for (const Case& c : cases) {
-        const DisplayFacts facts{c.term, c.colorterm, c.colours, c.cols, c.rows};
+        const DisplayFacts facts{{.term = c.term, .colorterm = c.colorterm}, {.colours = c.colours}, {c.cols, c.rows}};
         EXPECT_EQ(adapter_code_for(facts), c.code)
             << "TERM=" << c.term << " COLORTERM=" << c.colorterm << " colours=" << c.colours.value_or(-1) << " "
             << c.cols << "x" << c.rows;

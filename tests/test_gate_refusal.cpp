@@ -110,7 +110,7 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
           "this window is 80 × 24" + size_needed}},
     };
     for (const Case& c : cases) {
-        const DisplayFacts facts{c.term, c.colorterm, c.colours, c.cols, c.rows};
+        const DisplayFacts facts{{.term = c.term, .colorterm = c.colorterm}, {.colours = c.colours}, {c.cols, c.rows}};
         const Lines lines = refusal_reasons(facts, c.has_entry, c.suggestion);
         EXPECT_EQ(lines, c.lines) << "TERM=" << c.term << " " << c.cols << "x" << c.rows;
         // A reason exactly when the check fails.
