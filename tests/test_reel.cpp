@@ -7,16 +7,17 @@
 #include <png.h>
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <set>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/capabilities.hpp"
 #include "console/console.hpp"
 #include "console/headless_host.hpp"
-#include "driver/demo.hpp"
+#include "driver/passes.hpp"
+#include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav {
@@ -32,16 +33,12 @@ struct Pass {
 
 Pass manual_pass() {
     HeadlessHost host;
-    host.space_when_idle = true;
-    host.log_holds_only = true;
-    console_attach(host);
-    const std::vector<std::string_view> args{"-m"};
-    try {
-        run_demo(args);
-    } catch (const HeadlessExit&) {
-    }
     Pass pass;
-    for (const Frame* f : host.holds()) pass.holds.push_back(*f);
+    EXPECT_EQ(play_manual_pass(host,
+                               [&](const Frame& f) {
+                                   if (f.reason.kind == PresentKind::hold) pass.holds.push_back(f);
+                               }),
+              0);
     pass.nominal_length = host.hold_seconds_total() * 1000 + host.sleep_total();
     return pass;
 }
@@ -75,12 +72,11 @@ TEST(ReelRecording, HeaderNamesTheScreenAndATerminalThatTakesTheMode) {
     for (ColourMode mode : all_modes) {
         const std::string header = lines_of(reel::cast_text({{0, 'o', "x"}}, mode, 1234)).at(0);
         EXPECT_TRUE(header.starts_with(R"({"version": 2, "width": 80, "height": 25, "timestamp": 1234, )"
-                                      R"("title": "kavtor: the demo, one rolling pass", "env": {)"))
+                                       R"("title": "kavtor: the demo, one rolling pass", "env": {)"))
             << header;
         // The terminal the header names is one the terminal host would send these bytes to.
         const EnvFacts env{env_value(header, "TERM"), env_value(header, "COLORTERM"), "", "", "C.UTF-8"};
-        EXPECT_EQ(decide_caps(env, {}).colours, mode)
-            << header;
+        EXPECT_EQ(decide_caps(env, {}).colours, mode) << header;
         // The player's default and first 16 colours are the VGA's, in ANSI order (red second, blue fifth).
         EXPECT_NE(
             header.find(R"("fg": "#aaaaaa", "bg": "#000000", "palette": "#000000:#aa0000:#00aa00:#aa5500:#0000aa:)"),
@@ -122,7 +118,8 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
         const std::vector<std::string> lines = lines_of(reel::cast_text(events, mode, 0));
         ASSERT_EQ(lines.size(), events.size() + 1);
         // The last event gives the terminal its own colours back and shows the cursor.
-        EXPECT_TRUE(lines.back().starts_with(std::string("[").append(seconds_text(pass.nominal_length)).append(", \"o\", \"")))
+        EXPECT_TRUE(
+            lines.back().starts_with(std::string("[").append(seconds_text(pass.nominal_length)).append(", \"o\", \"")))
             << lines.back();
         EXPECT_NE(lines.back().find(R"(\u001b[0m)"), std::string::npos) << lines.back();
         EXPECT_NE(lines.back().find(R"(\u001b[?25h)"), std::string::npos) << lines.back();
@@ -132,7 +129,7 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
                   std::string::npos)
             << lines.front();
     }
-    EXPECT_EQ(routine_name(pass.holds.back().reason.site), "draw_closing_text");
+    EXPECT_TRUE(is_closing_hold(pass.holds.back()));
 }
 
 Frame frame_of(PresentKind kind, Millis time, char glyph, std::string_view site = {}) {
@@ -168,15 +165,16 @@ TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {
     struct Case {
         std::string_view in, json, markup;
     };
-    constexpr std::array<Case, 5> cases = {{
+    constexpr std::array<Case, 6> cases = {{
         {"plain", "\"plain\"", "plain"},
         {"\"q\" \\", R"("\"q\" \\")", "&quot;q&quot; \\"},
         {"\x1b[0m\a\x7f\n", R"("\u001b[0m\u0007\u007f\n")", "\x1b[0m\a\x7f\n"},
+        {"\b\f\r\t", R"("\b\f\r\t")", "\b\f\r\t"},
         {"<a href='x'>&</a>", R"("<a href='x'>&</a>")", "&lt;a href=&#39;x&#39;&gt;&amp;&lt;/a&gt;"},
         {"\u2554\u2550", "\"\u2554\u2550\"", "\u2554\u2550"},
     }};
     for (const Case& c : cases) {
-        EXPECT_EQ(reel::json_string(c.in), c.json) << c.in;
+        EXPECT_EQ(json_string(c.in), c.json) << c.in;
         EXPECT_EQ(reel::markup_text(c.in), c.markup) << c.in;
     }
 }
@@ -247,7 +245,7 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
 }
 
 TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
-    const std::vector<reel::Hold> holds = reel::play_manual_pass();
+    const std::vector<reel::Hold> holds = reel::manual_pass_holds();
     ASSERT_GT(holds.size(), 100u);
     std::set<std::string> seen;
     std::vector<std::string> parts;  // in the order the pass reaches them
@@ -278,8 +276,8 @@ TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
         std::string_view label;
     };
     const std::array<Case, 5> cases = {{
-        {14, "a · Program Selector (1/14)"},  // the tour opens on it
-        {28, "b · Program Selector (1/27)"},  // so does chapter b
+        {14, "a · Program Selector (1/14)"},                                 // the tour opens on it
+        {28, "b · Program Selector (1/27)"},                                 // so does chapter b
         {static_cast<int>(holds.size()) - 1, "g · Program Selector (5/5)"},  // the last chapter ends on it
         {static_cast<int>(holds.size()), "closing · The end of the demo (1/1)"},
         {1, "slides · Kestrovanne features (1/13)"},
@@ -321,8 +319,21 @@ using Rgb = std::array<std::uint8_t, 3>;
 
 // The VGA's sixteen colours, as its DAC shows them.
 constexpr std::array<Rgb, 16> vga_rgb = {{
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
     {255, 255, 255},
 }};
 
@@ -355,9 +366,7 @@ std::vector<std::string> glyph_pixels(std::uint8_t code) {
     return rows;
 }
 
-Cell& cell_of(CellGrid& cells, int x, int y) {
-    return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
-}
+Cell& cell_of(CellGrid& cells, int x, int y) { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; }
 
 TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
     CellGrid cells{};
@@ -367,14 +376,14 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
         Cell cell;
     };
     const std::array<Sample, 8> samples = {{
-        {1, 1, {0xB3, 0x1F}},   // │ white on blue: not a line graphic for the ninth column
-        {2, 1, {0xC4, 0x4E}},   // ─ yellow on red
+        {1, 1, {0xB3, 0x1F}},  // │ white on blue: not a line graphic for the ninth column
+        {2, 1, {0xC4, 0x4E}},  // ─ yellow on red
         {3, 1, {0xC4, 0x4E}},
-        {4, 1, {0xDA, 0x60}},   // ┌ black on brown
-        {5, 1, {'g', 0x3A}},    // light green on cyan, with its tail
-        {6, 1, {0xDB, 0x0D}},   // █
+        {4, 1, {0xDA, 0x60}},  // ┌ black on brown
+        {5, 1, {'g', 0x3A}},   // light green on cyan, with its tail
+        {6, 1, {0xDB, 0x0D}},  // █
         {7, 1, {'A', 0x71}},
-        {80, 25, {0xC5, 0x2F}}, // ┼ in the last cell
+        {80, 25, {0xC5, 0x2F}},  // ┼ in the last cell
     }};
     for (const Sample& s : samples) cell_of(cells, s.x, s.y) = s.cell;
     const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 10, 3)));
@@ -415,7 +424,8 @@ TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
         reel::BlinkPhase phase;
         bool text, cursor;
     };
-    constexpr std::array<Case, 3> cases = {{{{true, true}, true, true}, {{false, true}, false, true}, {{true, false}, true, false}}};
+    constexpr std::array<Case, 3> cases = {
+        {{{true, true}, true, true}, {{false, true}, false, true}, {{true, false}, true, false}}};
     for (const Case& c : cases) {
         const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 5, 5, c.phase)));
         const std::vector<std::string> blank(16, ".........");
@@ -426,7 +436,7 @@ TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
 }
 
 TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
-    const std::vector<reel::Hold> holds = reel::play_manual_pass();
+    const std::vector<reel::Hold> holds = reel::manual_pass_holds();
     for (const std::size_t k : {std::size_t{0}, holds.size() / 3, holds.size() - 1}) {
         const reel::Hold& h = holds[k];
         const Decoded d = decode_png(reel::png_file(reel::vga_picture(h.cells, h.cursor_x, h.cursor_y)));
@@ -465,7 +475,7 @@ TEST(ReelVideo, PicturesOnlyWhereTheScreenOrItsBlinkingChanges) {
         bool text, cursor;
     };
     const std::vector<Want> want = {
-        {0, 0, true, true},    {1000, 1, true, true},  {1027, 1, true, false}, {1141, 1, true, true},
+        {0, 0, true, true},     {1000, 1, true, true}, {1027, 1, true, false}, {1141, 1, true, true},
         {1256, 1, true, false}, {1370, 1, true, true}, {1484, 1, true, false}, {1500, 2, true, true},
         {1598, 2, false, true}, {1826, 2, true, true},
     };
