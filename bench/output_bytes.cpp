@@ -12,12 +12,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <vector>
 
-#include "bench/rolling_passes.hpp"
+#include "driver/passes.hpp"
 #ifdef KAV_BENCH_NCURSES
 #include "bench/curses_screens.hpp"
 #endif
@@ -282,10 +282,10 @@ int main(int argc, char** argv) {
 
     Counter counter(pass);
     kav::HeadlessHost host;
-    kav::bench::PassObserver observer;
+    kav::PassObserver observer;
     observer.frame = [&](const Frame& f, int p, Millis) { counter.frame(f, p); };
     observer.pass_end = [&](int p, Millis length) { counter.pass_end(p, length); };
-    kav::bench::play_rolling_passes(host, pass, observer);
+    kav::play_rolling_passes(host, pass, observer);
 
     if (nominal_only)
         std::printf("%lld\n", static_cast<long long>(counter.shape(pass).length));

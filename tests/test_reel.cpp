@@ -16,7 +16,8 @@
 #include "console/capabilities.hpp"
 #include "console/console.hpp"
 #include "console/headless_host.hpp"
-#include "driver/demo.hpp"
+#include "driver/passes.hpp"
+#include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav {
@@ -32,16 +33,12 @@ struct Pass {
 
 Pass manual_pass() {
     HeadlessHost host;
-    host.space_when_idle = true;
-    host.log_holds_only = true;
-    console_attach(host);
-    const std::vector<std::string_view> args{"-m"};
-    try {
-        run_demo(args);
-    } catch (const HeadlessExit&) {
-    }
     Pass pass;
-    for (const Frame* f : host.holds()) pass.holds.push_back(*f);
+    EXPECT_EQ(play_manual_pass(host,
+                               [&](const Frame& f) {
+                                   if (f.reason.kind == PresentKind::hold) pass.holds.push_back(f);
+                               }),
+              0);
     pass.nominal_length = host.hold_seconds_total() * 1000 + host.sleep_total();
     return pass;
 }
@@ -132,7 +129,7 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
                   std::string::npos)
             << lines.front();
     }
-    EXPECT_EQ(routine_name(pass.holds.back().reason.site), "draw_closing_text");
+    EXPECT_TRUE(is_closing_hold(pass.holds.back()));
 }
 
 Frame frame_of(PresentKind kind, Millis time, char glyph, std::string_view site = {}) {
@@ -168,15 +165,16 @@ TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {
     struct Case {
         std::string_view in, json, markup;
     };
-    constexpr std::array<Case, 5> cases = {{
+    constexpr std::array<Case, 6> cases = {{
         {"plain", "\"plain\"", "plain"},
         {"\"q\" \\", R"("\"q\" \\")", "&quot;q&quot; \\"},
         {"\x1b[0m\a\x7f\n", R"("\u001b[0m\u0007\u007f\n")", "\x1b[0m\a\x7f\n"},
+        {"\b\f\r\t", R"("\b\f\r\t")", "\b\f\r\t"},
         {"<a href='x'>&</a>", R"("<a href='x'>&</a>")", "&lt;a href=&#39;x&#39;&gt;&amp;&lt;/a&gt;"},
         {"\u2554\u2550", "\"\u2554\u2550\"", "\u2554\u2550"},
     }};
     for (const Case& c : cases) {
-        EXPECT_EQ(reel::json_string(c.in), c.json) << c.in;
+        EXPECT_EQ(json_string(c.in), c.json) << c.in;
         EXPECT_EQ(reel::markup_text(c.in), c.markup) << c.in;
     }
 }
@@ -247,7 +245,7 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
 }
 
 TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
-    const std::vector<reel::Hold> holds = reel::play_manual_pass();
+    const std::vector<reel::Hold> holds = reel::manual_pass_holds();
     ASSERT_GT(holds.size(), 100u);
     std::set<std::string> seen;
     std::vector<std::string> parts;  // in the order the pass reaches them
@@ -438,7 +436,7 @@ TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
 }
 
 TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
-    const std::vector<reel::Hold> holds = reel::play_manual_pass();
+    const std::vector<reel::Hold> holds = reel::manual_pass_holds();
     for (const std::size_t k : {std::size_t{0}, holds.size() / 3, holds.size() - 1}) {
         const reel::Hold& h = holds[k];
         const Decoded d = decode_png(reel::png_file(reel::vga_picture(h.cells, h.cursor_x, h.cursor_y)));

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/rolling_passes.hpp"
+#include "driver/passes.hpp"
 
 namespace kav {
 
@@ -99,7 +99,7 @@ TEST(Soak, EveryRollingPassRepeatsTheSameFramesInFlatMemory) {
     long resident_at_baseline = -1;
     long resident_at_end = -1;
 
-    bench::PassObserver observer;
+    PassObserver observer;
     observer.frame = [&](const Frame& f, int, Millis offset) {
         add_frame(whole, f, offset);
         if (in_slides && !is_slides_hold(f)) in_slides = false;
@@ -120,7 +120,7 @@ TEST(Soak, EveryRollingPassRepeatsTheSameFramesInFlatMemory) {
         if (pass == baseline_pass) resident_at_baseline = resident_bytes();
         if (pass == soak_passes) resident_at_end = resident_bytes();
     };
-    bench::play_rolling_passes(host, soak_passes, observer);
+    play_rolling_passes(host, soak_passes, observer);
 
     ASSERT_EQ(passes_done, records.size());
     EXPECT_TRUE(host.frames().empty());

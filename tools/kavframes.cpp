@@ -6,24 +6,13 @@
 // {"kind":"hold"|"exit","value":N,"cursor":[x,y],"text":[25 rows],"attr":[25 rows]}
 #include <cstdio>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "console/console.hpp"
 #include "console/frame_text.hpp"
 #include "console/headless_host.hpp"
-#include "driver/demo.hpp"
+#include "driver/passes.hpp"
+#include "tools/json.hpp"
 
 namespace {
-
-void append_json_string(std::string& out, const std::string& s) {
-    out += '"';
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-}
 
 std::string frame_json(const kav::Frame& f) {
     const bool exit = f.reason.kind == kav::PresentKind::exit;
@@ -38,7 +27,7 @@ std::string frame_json(const kav::Frame& f) {
         for (int y = 1; y <= kav::screen_height; ++y) {
             if (y > 1) out += ',';
             const bool text = field[0] == 't';
-            append_json_string(out, text ? kav::row_text(f.cells, y) : kav::row_attrs(f.cells, y));
+            kav::append_json_string(out, text ? kav::row_text(f.cells, y) : kav::row_attrs(f.cells, y));
         }
         out += ']';
     }
@@ -50,24 +39,17 @@ std::string frame_json(const kav::Frame& f) {
 
 int main(int argc, char**) {
     if (argc > 1) {
-        std::fputs("usage: kavframes > frames.jsonl\n"
-                   "Plays one manual pass of the storyboard headless and writes one JSON line per hold\n"
-                   "and one for the exit screen.\n",
-                   stderr);
+        std::fputs(
+            "usage: kavframes > frames.jsonl\n"
+            "Plays one manual pass of the storyboard headless and writes one JSON line per hold\n"
+            "and one for the exit screen.\n",
+            stderr);
         return 2;
     }
     kav::HeadlessHost host;
-    host.space_when_idle = true;
-    host.log_holds_only = true;
-    host.on_frame = [](const kav::Frame& f) {
+    const int status = kav::play_manual_pass(host, [](const kav::Frame& f) {
         if (f.reason.kind == kav::PresentKind::hold || f.reason.kind == kav::PresentKind::exit)
             std::fputs(frame_json(f).c_str(), stdout);
-    };
-    kav::console_attach(host);
-    const std::vector<std::string_view> args{"-m"};
-    try {
-        kav::run_demo(args);
-    } catch (const kav::HeadlessExit& e) {
-        return e.status == 0 ? 0 : 1;
-    }
+    });
+    return status == 0 ? 0 : 1;
 }

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -161,7 +161,8 @@ void replace_file(const std::string& target, const std::function<void(const std:
     close(fd);
     try {
         write(temp);
-        if (rename(temp.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot write " + path + ": " + errno_text());
+        if (rename(temp.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("cannot write " + path + ": " + errno_text());
     } catch (...) {
         unlink(temp.c_str());
         throw;
@@ -223,7 +224,7 @@ std::string make(std::string_view command, const Options& opts) {
         if (!out) throw std::runtime_error(why);
         return std::move(*out);
     }
-    const auto holds = kav::reel::play_manual_pass();
+    const auto holds = kav::reel::manual_pass_holds();
     if (command == "sheet") {
         const auto format = opts.find("--format");
         if (format == opts.end() || format->second == "html") return kav::reel::contact_sheet(holds);

@@ -4,9 +4,10 @@
 # A whole manual pass as a terminal emulator shows it: at every hold each
 # cell's glyph and colours and the cursor are what the same storyboard played
 # headless (kavframes) gives, in each colour mode, on entries with bce, ech,
-# el and rep (xterm's); the blank exit screen has its glyphs and cursor,
-# erased in the terminal's own colours. Inside tmux kavtor repeats one-byte
-# glyphs only and erases nothing through the last column.
+# el and rep (xterm's); the pass ends with status 0 and the terminal's modes
+# as they were, on the blank exit screen with its glyphs and cursor, erased
+# in the terminal's own colours. Inside tmux kavtor repeats one-byte glyphs
+# only and erases nothing through the last column.
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/frames_helpers.bash"
 

@@ -30,8 +30,7 @@ for signal in TERM HUP INT; do
 
     start_job_shell
     start_job
-    send_keys s
-    sleep 0.5
+    suspend_rolling_demo "SIG$signal"
     kill -s "$signal" "$pid"
     expect_ended_cleanly $status "SIG$signal while suspended"
 done

@@ -98,6 +98,40 @@ go_into_animation_after() {  # K
     done
 }
 
+# The call kavtor is blocked in, as /proc/PID/syscall gives it: the call's
+# number and its arguments, or "running" while it runs.
+blocked_call() { cat "/proc/$pid/syscall" 2>/dev/null; }
+
+# The third argument of a wait with no deadline: poll's timeout -1 (as the
+# kernel keeps an int, or widened), ppoll's NULL timespec.
+no_deadline='^(0xffffffff|0xffffffffffffffff|0x0)$'
+
+# s in a rolling hold, then waits until the demo is suspended. Nothing shows
+# on the screen then; but in rolling mode every hold and pause waits for its
+# end, and only the suspension waits for a key with no deadline. So the wait
+# of the hold is read first (the same twice: blocked there, not passing
+# through another call), then the same call with no deadline is waited for.
+suspend_rolling_demo() {  # what
+    local limit=$((SECONDS + E2E_TIMEOUT)) call before= at_hold
+    blocked_call >/dev/null || fail "$1: cannot read /proc/$pid/syscall (reading it needs ptrace access to kavtor)"
+    until call=$(blocked_call) && [ "$call" = "$before" ] && [[ ${call%% *} =~ ^[0-9]+$ ]]; do
+        [ $SECONDS -lt $limit ] || fail "$1: kavtor does not wait in its hold (it is in \"$call\")"
+        before=$call
+        sleep 0.05
+    done
+    read -r -a at_hold <<< "$call"
+    [[ ${at_hold[3]} =~ $no_deadline ]] && fail "$1: the hold waits with no deadline before the s (\"$call\")"
+    send_keys s
+    limit=$((SECONDS + E2E_TIMEOUT))
+    while :; do
+        local now
+        read -r -a now <<< "$(blocked_call)"
+        [ "${now[0]}" = "${at_hold[0]}" ] && [[ ${now[3]:-} =~ $no_deadline ]] && return 0
+        [ $SECONDS -lt $limit ] || fail "$1: the demo did not suspend at the s (kavtor is in \"${now[*]}\")"
+        sleep 0.05
+    done
+}
+
 # After kavtor ended: the shell's prompt comes in its own colours below the
 # picture, the status is the expected one, the modes are those from before
 # and the cursor shows.

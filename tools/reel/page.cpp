@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav::reel {
@@ -28,7 +29,7 @@ std::string json_for_script_element(std::string_view json) {
     out.reserve(json.size());
     for (char c : json) {
         if (c == '<')
-            out += "\\u003c";
+            append_json_u_escape(out, '<');
         else
             out += c;
     }
@@ -39,16 +40,6 @@ struct Replacement {
     char from;
     std::string_view to;
 };
-
-constexpr std::array<Replacement, 7> json_replacements = {{
-    {'"', "\\\""},
-    {'\\', "\\\\"},
-    {'\n', "\\n"},
-    {'\r', "\\r"},
-    {'\t', "\\t"},
-    {'\b', "\\b"},
-    {'\f', "\\f"},
-}};
 
 constexpr std::array<Replacement, 5> markup_replacements = {{
     {'&', "&amp;"},
@@ -66,25 +57,6 @@ std::optional<std::string_view> replacement_of(const std::array<Replacement, N>&
 }
 
 }  // namespace
-
-std::string json_string(std::string_view utf8) {
-    static constexpr std::string_view hex = "0123456789abcdef";
-    std::string out = "\"";
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (const auto r = replacement_of(json_replacements, ch)) {
-            out += *r;
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-    return out;
-}
 
 std::string markup_text(std::string_view utf8) {
     std::string out;

@@ -5,20 +5,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/console.hpp"
 #include "console/headless_host.hpp"
-#include "driver/demo.hpp"
+#include "driver/passes.hpp"
+#include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav::reel {
 
 namespace {
-
-// Thrown from the frame callback at the first presentation after the last
-// hold of a pass: there the next pass begins.
-struct PassOver {
-    Millis time;
-};
 
 void append_seconds(std::string& out, Millis ms) {
     out += std::to_string(ms / 1000);
@@ -77,24 +71,16 @@ std::string title_of(const std::vector<CastEvent>& events) {
 
 }  // namespace
 
-std::vector<Hold> play_manual_pass() {
-    HeadlessHost host;
-    host.space_when_idle = true;
-    host.log_holds_only = true;
-    console_attach(host);
-    const std::vector<std::string_view> args{"-m"};
-    try {
-        run_demo(args);
-    } catch (const HeadlessExit& e) {
-        if (e.status != 0) throw std::runtime_error("the manual pass did not end normally");
-    }
+std::vector<Hold> manual_pass_holds() {
     std::vector<Hold> holds;
     std::vector<std::string> routines;
-    for (const Frame* f : host.holds()) {
-        routines.emplace_back(routine_name(f->reason.site));
-        holds.push_back({f->hold_index, f->time, f->reason.value, routines.back(), {}, f->cells, f->cursor_x,
-                         f->cursor_y});
-    }
+    HeadlessHost host;
+    const int status = play_manual_pass(host, [&](const Frame& f) {
+        if (f.reason.kind != PresentKind::hold) return;
+        routines.emplace_back(routine_name(f.reason.site));
+        holds.push_back({f.hold_index, f.time, f.reason.value, routines.back(), {}, f.cells, f.cursor_x, f.cursor_y});
+    });
+    if (status != 0) throw std::runtime_error("the manual pass did not end normally");
     const std::vector<std::string> labels = hold_labels(routines);
     for (std::size_t k = 0; k < holds.size(); ++k) holds[k].label = labels[k];
     return holds;
@@ -109,8 +95,8 @@ void CastRecorder::add(const Frame& frame) {
     if (!bytes.empty()) events_.push_back({frame.time, 'o', std::move(bytes)});
     if (frame.reason.kind == PresentKind::hold) {
         const auto k = static_cast<std::size_t>(frame.hold_index - 1);
-        events_.push_back({frame.time, 'm',
-                           k < labels_.size() ? labels_[k] : std::string(routine_name(frame.reason.site))});
+        events_.push_back(
+            {frame.time, 'm', k < labels_.size() ? labels_[k] : std::string(routine_name(frame.reason.site))});
     }
 }
 
@@ -119,36 +105,27 @@ void CastRecorder::end(Millis time) { events_.push_back({time, 'o', restore_sequ
 std::vector<CastEvent> record_rolling_pass(ColourMode mode, const std::function<void(const Frame&)>& frame) {
     // A rolling pass has the holds of a manual one; only their length differs.
     std::vector<std::string> labels;
-    for (const Hold& h : play_manual_pass()) labels.push_back(h.label);
-    const int holds_per_pass = static_cast<int>(labels.size());
+    for (const Hold& h : manual_pass_holds()) labels.push_back(h.label);
 
     HeadlessHost host;
-    host.log_holds_only = true;  // the frames are taken as they come, not kept
     CastRecorder recorder(mode, std::move(labels));
-    host.on_frame = [&](const Frame& f) {
-        if (f.hold_index > holds_per_pass || (f.hold_index == holds_per_pass && f.reason.kind != PresentKind::hold))
-            throw PassOver{f.time};
+    PassObserver observer;
+    observer.frame = [&](const Frame& f, int, Millis) {
         recorder.add(f);
         if (frame) frame(f);
     };
-    console_attach(host);
-    try {
-        run_demo({});
-    } catch (const PassOver& end) {
-        recorder.end(end.time);
-        return recorder.events();
-    } catch (const HeadlessExit&) {
-    }
-    throw std::runtime_error("the rolling pass ended before its last hold");
+    observer.pass_end = [&](int, Millis length) { recorder.end(length); };
+    play_rolling_passes(host, 1, observer);
+    return recorder.events();
 }
 
 std::string cast_text(const std::vector<CastEvent>& events, ColourMode mode, std::int64_t unix_time) {
-    std::string out =
-        R"({"version": 2, "width": )" + std::to_string(screen_width) + R"(, "height": )" +
-        std::to_string(screen_height) + R"(, "timestamp": )" + std::to_string(unix_time) + R"(, "title": )" +
-        json_string(title_of(events)) + R"(, "env": )" +
-        env_json(mode) + R"(, "theme": {"fg": ")" + colour_hex(default_attr & attr_fg_mask) + R"(", "bg": ")" +
-        colour_hex((default_attr & attr_bg_mask) >> 4) + R"(", "palette": ")" + ansi_order_palette() + "\"}}\n";
+    std::string out = R"({"version": 2, "width": )" + std::to_string(screen_width) + R"(, "height": )" +
+                      std::to_string(screen_height) + R"(, "timestamp": )" + std::to_string(unix_time) +
+                      R"(, "title": )" + json_string(title_of(events)) + R"(, "env": )" + env_json(mode) +
+                      R"(, "theme": {"fg": ")" + colour_hex(default_attr & attr_fg_mask) + R"(", "bg": ")" +
+                      colour_hex((default_attr & attr_bg_mask) >> 4) + R"(", "palette": ")" + ansi_order_palette() +
+                      "\"}}\n";
     for (const CastEvent& e : events) {
         out += '[';
         append_seconds(out, e.time);

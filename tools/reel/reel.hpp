@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/capabilities.hpp"
 #include "console/headless_host.hpp"
 #include "console/host.hpp"
 #include "console/screen.hpp"
-#include "console/capabilities.hpp"
 #include "console/term_output.hpp"
 
 namespace kav::reel {
@@ -36,7 +36,7 @@ struct Hold {
 };
 
 // Every hold of one manual pass (a space at every hold), opening slides included.
-[[nodiscard]] std::vector<Hold> play_manual_pass();
+[[nodiscard]] std::vector<Hold> manual_pass_holds();
 
 // The label of each hold of a pass, given the routine of each in order: the
 // part of the pass, what the hold shows, and its place in that part, as in
@@ -172,9 +172,8 @@ struct PageParts {
 };
 [[nodiscard]] std::optional<std::string> player_page(const PageParts& parts, std::string& why);
 
-// Text made safe to put inside a JSON string (quotes included) and inside
-// HTML or XML text and attribute values.
-[[nodiscard]] std::string json_string(std::string_view utf8);
+// Text made safe to put inside HTML or XML text and attribute values (for a
+// JSON string, kav::json_string).
 [[nodiscard]] std::string markup_text(std::string_view utf8);
 
 }  // namespace kav::reel
