@@ -6,6 +6,7 @@
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
+#include "kit/look.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/login_chapter.hpp"
 #include "scenes/browse/print_queues.hpp"
@@ -49,19 +50,19 @@ void run_demo(std::span<const std::string_view> args) {
 }
 
 void show_opening_slides() {
-    console_set_bg(7);
+    console_set_bg(look::backdrop_bg);
     console_clear();
     play_feature_slides();
 }
 
 void show_repeat_slides() {
-    console_set_bg(7);
+    console_set_bg(look::backdrop_bg);
     play_feature_slides();
 }
 
 void show_closing_screen() {
     console_window(1, 1, 80, 25);
-    console_set_bg(7);
+    console_set_bg(look::backdrop_bg);
     console_clear();
     draw_closing_text();
 }

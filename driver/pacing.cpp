@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 
 namespace kav {
@@ -107,8 +108,8 @@ void suspend_until_enter() {
 }
 
 void quit_demo(int status) {
-    console_set_bg(0);
-    console_set_fg(15);
+    console_set_bg(colour::black);
+    console_set_fg(colour::white);
     console_window(1, 1, 80, 25);
     console_clear();
     console_print("\n\n");
