@@ -148,8 +148,8 @@ void save_rect(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, 
 
 void restore_rect(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
 
-void clear_caption_area() {
-    console_window(14, 17, 68, 23);
+void clear_caption_area(const Rect& area) {
+    console_window(area.l, area.t, area.r, area.b);
     console_set_bg(look::backdrop_bg);
     console_clear();
 }

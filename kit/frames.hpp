@@ -19,7 +19,11 @@ void draw_list_box(int l, int t, int r, int b);
 void draw_field_dots(int n);
 void show_status_line(std::string_view text);
 void blank_region(int l, int t, int r, int b);
-void clear_caption_area();
+// Where the narration boxes of caption_frame stand below the dialogs, with
+// their shadows.
+inline constexpr Rect narration_area{14, 17, 68, 23};
+// Clears an area of narration boxes to the backdrop's light grey.
+void clear_caption_area(const Rect& area = narration_area);
 
 // console_save_rect and console_restore_rect of a rectangle.
 void save_rect(const Rect& r, Snapshot& buf);

@@ -3,9 +3,9 @@
 
 #include "scenes/browse/browse_dialogs.hpp"
 
-#include <span>
 #include <string_view>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
@@ -21,12 +21,9 @@ using namespace look;
 
 constexpr int button_pause_ms = 500;
 
-struct BrowseDialog {
-    Rect frame;
-    std::string_view title;
-    std::span<const DialogText> texts;
-    HandList list;
-};
+// A selected list row: blue on light grey.
+constexpr int selected_fg = colour::blue;
+constexpr int selected_bg = colour::light_grey;
 
 // The dialogs and the screen behind them are kept in these rectangles.
 constexpr Rect servers_rect{3, 6, 80, 23};
@@ -43,8 +40,13 @@ constexpr std::string_view servers_entries[] = {
     " MARKETING1       This server is located on the fourth floor",
     " SALES1",
 };
-constexpr BrowseDialog servers_available = {
-    {3, 6, 75, 21}, "Servers Available on Network", servers_texts, {{7, 10, 73, 18}, 63, 7, servers_entries}};
+constexpr HandList servers_list[] = {{.window = {7, 10, 73, 18}, .run = 63, .rows = 7, .entries = servers_entries}};
+constexpr Dialog servers_available{
+    .box = {3, 6, 75, 21},
+    .title = "Servers Available on Network",
+    .texts = servers_texts,
+    .lists = servers_list,
+};
 
 constexpr DialogText resources_texts[] = {
     {23, 9, "Marketing server on fourth floor"},
@@ -59,8 +61,13 @@ constexpr std::string_view resources_entries[] = {
     "  DEVKT         Disk    G:             Devtools",
     "  LASERJET      Printer LPT1:          Laser printer",
 };
-constexpr BrowseDialog server_resources = {
-    {5, 8, 77, 22}, "Resources at \\\\MARKETING1", resources_texts, {{9, 12, 73, 19}, 61, 5, resources_entries}};
+constexpr HandList resources_list[] = {{.window = {9, 12, 73, 19}, .run = 61, .rows = 5, .entries = resources_entries}};
+constexpr Dialog server_resources{
+    .box = {5, 8, 77, 22},
+    .title = "Resources at \\\\MARKETING1",
+    .texts = resources_texts,
+    .lists = resources_list,
+};
 
 constexpr DialogText in_use_texts[] = {
     {10, 8, "Device     Making use of                  Remark"},
@@ -74,77 +81,78 @@ constexpr std::string_view in_use_entries[] = {
     " G:   \\\\SERVER\\SHARENAME",
     " H:   \\\\KORVOS\\EUROPA",
 };
-constexpr BrowseDialog resources_in_use = {{3, 6, 75, 20},
-                                           "Network Resources in Use at Your Workstation",
-                                           in_use_texts,
-                                           {{7, 9, 73, 17}, 63, 6, in_use_entries}};
+constexpr HandList in_use_list[] = {{.window = {7, 9, 73, 17}, .run = 63, .rows = 6, .entries = in_use_entries}};
+constexpr Dialog resources_in_use{
+    .box = {3, 6, 75, 20},
+    .title = "Network Resources in Use at Your Workstation",
+    .texts = in_use_texts,
+    .lists = in_use_list,
+};
 
 // Pressed buttons are light grey on background 9, which the console takes
 // as blue. A one-row window a column wider than the text keeps the writer
 // from wrapping, so the parking backspace stays on the text's row.
 
-constexpr Highlight marketing1_selected = {
-    {8, 11, 70, 11}, 1, 7, " MARKETING1       This server is located on the fourth floor  ", true};
-constexpr Highlight zoom_pressed = {{7, 20, 15, 20}, pressed_fg, pressed_bg, "< Zoom >", true};
-constexpr Highlight resources_done_pressed = {{65, 21, 73, 21}, pressed_fg, pressed_bg, "< Done >"};
-constexpr Highlight servers_done_pressed = {{64, 20, 72, 20}, pressed_fg, pressed_bg, "< Done >"};
+constexpr Highlight marketing1_selected{
+    .window = {8, 11, 70, 11},
+    .fg = selected_fg,
+    .bg = selected_bg,
+    .text = " MARKETING1       This server is located on the fourth floor  ",
+    .park = true,
+};
+constexpr Highlight zoom_pressed{
+    .window = {7, 20, 15, 20}, .fg = pressed_fg, .bg = pressed_bg, .text = "< Zoom >", .park = true};
+constexpr Highlight resources_done_pressed{
+    .window = {65, 21, 73, 21}, .fg = pressed_fg, .bg = pressed_bg, .text = "< Done >"};
+constexpr Highlight servers_done_pressed{
+    .window = {64, 20, 72, 20}, .fg = pressed_fg, .bg = pressed_bg, .text = "< Done >"};
 // Wider than the dialog's own "<Done>": it also covers the two blanks before it.
-constexpr Highlight in_use_done_pressed = {{66, 19, 74, 19}, pressed_fg, pressed_bg, "< Done >"};
-
-void draw_browse_dialog(const BrowseDialog& d) {
-    const Rect& f = d.frame;
-    draw_dialog_frame(f.l, f.t, f.r, f.b, dialog_bg, dialog_fg, d.title);
-    print_dialog_texts(f, d.texts);
-    draw_hand_list(d.list);
-}
-
-void save(const Rect& r, Snapshot& slot) { console_save_rect(r.l, r.t, r.r, r.b, slot); }
-
-void restore(const Rect& r, const Snapshot& slot) { console_restore_rect(r.l, r.t, r.r, r.b, slot); }
+constexpr Highlight in_use_done_pressed{
+    .window = {66, 19, 74, 19}, .fg = pressed_fg, .bg = pressed_bg, .text = "< Done >"};
 
 }  // namespace
 
 void show_servers_available() {
-    save(servers_rect, screen_slot_6);
-    draw_browse_dialog(servers_available);
-    save(servers_rect, screen_slot_4);
+    save_rect(servers_rect, screen_slot_6);
+    draw_dialog(servers_available);
+    save_rect(servers_rect, screen_slot_4);
     hold_screen(1);
-    save(servers_rect, screen_slot_3);
+    save_rect(servers_rect, screen_slot_3);
 }
 
 void highlight_server_zoom() {
-    restore(servers_rect, screen_slot_4);
+    restore_rect(servers_rect, screen_slot_4);
     draw_highlight(marketing1_selected);
     hold_screen(1);
     draw_highlight(zoom_pressed);
 }
 
-void show_server_resources() { draw_browse_dialog(server_resources); }
+void show_server_resources() { draw_dialog(server_resources); }
 
 void close_resource_dialogs() {
     hold_screen(6);
-    restore(resources_caption_rect, screen_slot_5);
+    restore_rect(resources_caption_rect, screen_slot_5);
     draw_highlight(resources_done_pressed);
     sleep_ms(button_pause_ms);
-    restore(servers_rect, screen_slot_3);
+    restore_rect(servers_rect, screen_slot_3);
     draw_highlight(servers_done_pressed);
     sleep_ms(button_pause_ms);
 }
 
-void close_servers_available() { restore(servers_rect, screen_slot_6); }
+void close_servers_available() { restore_rect(servers_rect, screen_slot_6); }
 
 void show_resources_in_use() {
-    save(in_use_before_rect, screen_slot_1);
-    draw_browse_dialog(resources_in_use);
-    save(in_use_dialog_rect, screen_slot_3);
+    save_rect(in_use_before_rect, screen_slot_1);
+    draw_dialog(resources_in_use);
+    save_rect(in_use_dialog_rect, screen_slot_3);
     hold_screen(1);
 }
 
 void close_resources_in_use() {
-    restore(in_use_dialog_rect, screen_slot_3);
+    restore_rect(in_use_dialog_rect, screen_slot_3);
     draw_highlight(in_use_done_pressed);
     sleep_ms(button_pause_ms);
-    restore(in_use_before_rect, screen_slot_1);
+    restore_rect(in_use_before_rect, screen_slot_1);
     sleep_ms(button_pause_ms);
 }
 

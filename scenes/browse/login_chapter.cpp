@@ -18,6 +18,8 @@ namespace {
 // Over the Program Selector: taller, reaching row 24, and without a shadow.
 constexpr Rect selector_frame{15, 18, 65, 24};
 constexpr Rect short_frame{15, 17, 65, 21};
+// A column wider than caption_frame on the right: its shadow reaches column
+// 69, past the caption area that clear_caption_area clears.
 constexpr Rect wide_frame{14, 17, 67, 22};
 
 // One line per interior row. A line as wide as the interior has no line feed
@@ -86,8 +88,7 @@ void caption_server_list() { draw_narration_box(server_list); }
 void caption_zoom_on_server() { draw_narration_box(zoom_on_server); }
 
 void caption_all_resources() {
-    const Rect& r = resources_caption_rect;
-    console_save_rect(r.l, r.t, r.r, r.b, screen_slot_5);
+    save_rect(resources_caption_rect, screen_slot_5);
     draw_narration_box(all_resources);
 }
 

@@ -23,12 +23,10 @@ using namespace look;
 // the status line, though only rows 5-24 are put back.
 constexpr Rect segment_area{2, 5, 80, 25};
 constexpr Rect segment_restore{2, 5, 80, 24};
+// The wide narration box and its shadow.
 constexpr Rect caption_area{13, 17, 69, 23};
 
 // --- Show Print Queues For... ---
-
-constexpr Rect servers_box{6, 6, 58, 20};
-constexpr std::string_view servers_title = "Show Print Queues For...";
 
 constexpr DialogText servers_texts[] = {
     {13, 8, "Servername [\\\\MARKETING1", 4, "]"},
@@ -40,13 +38,19 @@ constexpr DialogText servers_texts[] = {
 constexpr std::string_view server_entries[] = {" MARKETING1", " SALES1"};
 constexpr std::string_view device_entries[] = {" LPT1", " LPT2"};
 
-constexpr HandList server_list{{11, 11, 31, 20}, 17, 5, server_entries, list_fg};
-constexpr HandList device_list{{34, 11, 54, 20}, 18, 5, device_entries, list_fg};
+constexpr HandList servers_lists[] = {
+    {.window = {11, 11, 31, 20}, .run = 17, .rows = 5, .entries = server_entries, .fg = list_fg},
+    {.window = {34, 11, 54, 20}, .run = 18, .rows = 5, .entries = device_entries, .fg = list_fg},
+};
+
+constexpr Dialog servers_dialog{
+    .box = {6, 6, 58, 20},
+    .title = "Show Print Queues For...",
+    .texts = servers_texts,
+    .lists = servers_lists,
+};
 
 // --- Print Queues for \\MARKETING1 ---
-
-constexpr Rect queues_box{2, 6, 78, 20};
-constexpr std::string_view queues_title = "Print Queues for \\\\MARKETING1";
 
 constexpr DialogText queues_texts[] = {
     {7, 7, "Name                      Job #    Size        Status"},
@@ -67,7 +71,17 @@ constexpr std::string_view queue_entries[] = {
     "    HOLVEN                    1     9087         Printing",
 };
 
-constexpr HandList queue_list{{5, 8, 76, 17}, 69, 8, queue_entries, list_fg};
+constexpr HandList queue_list[] = {
+    {.window = {5, 8, 76, 17}, .run = 69, .rows = 8, .entries = queue_entries, .fg = list_fg}};
+
+// Drawn over the first dialog, whose shadow it covers, so it casts none.
+constexpr Dialog queues_dialog{
+    .box = {2, 6, 78, 20},
+    .title = "Print Queues for \\\\MARKETING1",
+    .shadow = false,
+    .texts = queues_texts,
+    .lists = queue_list,
+};
 
 // --- Narration ---
 
@@ -79,38 +93,28 @@ constexpr NarrationBox print_job_control_box{caption_frame_wide, true,
                                              " Administrators have full control over the status\n"
                                              " and disposition of each print job."};
 
-void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
-
 }  // namespace
 
 void caption_print_queue_management() { draw_narration_box(print_queue_management_box); }
 void caption_print_job_control() { draw_narration_box(print_job_control_box); }
 
 void show_print_queue_servers() {
-    save(segment_area, screen_slot_1);
-    const Rect& b = servers_box;
-    draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, servers_title);
-    print_dialog_texts(b, servers_texts);
-    draw_hand_list(server_list);
-    draw_hand_list(device_list);
+    save_rect(segment_area, screen_slot_1);
+    draw_dialog(servers_dialog);
     hold_screen(2);
-    save(caption_area, screen_slot_3);
+    save_rect(caption_area, screen_slot_3);
     caption_print_queue_management();
     hold_screen(7);
-    restore(caption_area, screen_slot_3);
+    restore_rect(caption_area, screen_slot_3);
     show_print_queues();
 }
 
 void show_print_queues() {
-    const Rect& b = queues_box;
-    draw_dialog_frame_flat(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, queues_title);
-    print_dialog_texts(b, queues_texts);
-    draw_hand_list(queue_list);
+    draw_dialog(queues_dialog);
     hold_screen(3);
     caption_print_job_control();
     hold_screen(7);
-    restore(segment_restore, screen_slot_1);
+    restore_rect(segment_restore, screen_slot_1);
 }
 
 }  // namespace kav

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
@@ -24,33 +25,24 @@ namespace {
 
 using namespace look;
 
-constexpr int disabled_fg = 8;
-constexpr int selected_fg = 1;
-constexpr int selected_bg = 7;
+// Greyed out, as items that cannot be chosen.
+constexpr int disabled_fg = colour::dark_grey;
+// A list's selected row: blue on light grey.
+constexpr int selected_fg = colour::blue;
+constexpr int selected_bg = colour::light_grey;
+// A button pressed here: white on blue (the Done button's bright blue).
+constexpr int button_fg = colour::white;
+constexpr int button_bg = colour::blue;
 
-struct Dialog {
-    Rect box;
-    std::string_view title;
-    bool shadow;
-};
-
+// A list box drawn with draw_list_box, its rows from the interior's first
+// column; a selected first row is blue on light grey, the others keep the
+// list's colours.
 struct ListRows {
     Rect box;
     std::span<const std::string_view> rows;
     bool first_selected;
 };
 
-// Draws the frame and leaves its interior active, black on cyan.
-void open_dialog(const Dialog& d) {
-    const Rect& b = d.box;
-    if (d.shadow)
-        draw_dialog_frame(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
-    else
-        draw_dialog_frame_flat(b.l, b.t, b.r, b.b, dialog_bg, dialog_fg, d.title);
-}
-
-// A list box with its rows from the interior's first column; the selected
-// first row is blue on light grey, the others keep the list's colours.
 void draw_list(const ListRows& list) {
     const Rect& b = list.box;
     draw_list_box(b.l, b.t, b.r, b.b);
@@ -69,9 +61,9 @@ constexpr Rect share_disk_area{5, 5, 75, 25};
 constexpr Rect permission_area{1, 3, 79, 24};
 constexpr Rect permission_caption_area{5, 5, 78, 24};
 constexpr Rect above_status_line{1, 1, 80, 24};
-
-void save(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
-void restore(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }
+// The login chapter's last narration box stands a column further right than
+// caption_frame's, so its shadow reaches column 69, one past narration_area.
+constexpr Rect wide_narration_area{14, 17, 69, 23};
 
 void park_cursor(int x, int y) {
     console_window(1, 1, 80, 25);
@@ -79,8 +71,6 @@ void park_cursor(int x, int y) {
 }
 
 // --- Resources This Server Is Sharing With the Network ---
-
-constexpr Dialog sharing_dialog{{3, 6, 77, 20}, "Resources This Server Is Sharing With the Network", true};
 
 constexpr DialogText sharing_texts[] = {
     {9, 8, "Sharename    Device or path     Type      Remark"},
@@ -100,14 +90,19 @@ constexpr std::string_view share_rows[] = {
     " D$           D:\\                 Disk     Default Share for I...",
 };
 
+constexpr Dialog sharing_dialog{
+    .box = {3, 6, 77, 20},
+    .title = "Resources This Server Is Sharing With the Network",
+    .texts = sharing_texts,
+};
 constexpr ListRows share_list{{7, 9, 74, 16}, share_rows, true};
 
-constexpr Highlight add_share_highlight{{7, 19, 20, 19}, 15, 1, "< Add share >", true};
-constexpr Highlight done_highlight{{67, 19, 75, 19}, 15, 9, "< Done >"};
+constexpr Highlight add_share_highlight{
+    .window = {7, 19, 20, 19}, .fg = button_fg, .bg = button_bg, .text = "< Add share >", .park = true};
+constexpr Highlight done_highlight{
+    .window = {67, 19, 75, 19}, .fg = button_fg, .bg = colour::light_blue, .text = "< Done >"};
 
 // --- What would you like to share? ---
-
-constexpr Dialog share_type_dialog{{16, 7, 52, 16}, "What would you like to share?", true};
 
 constexpr DialogText share_type_texts[] = {
     {25, 9, "(*) Disk directory"}, {25, 10, "( ) Spooled printer"},
@@ -115,11 +110,16 @@ constexpr DialogText share_type_texts[] = {
     {32, 15, "<  OK  >"},          {42, 15, "<Cancel>"},
 };
 
-constexpr Highlight share_type_ok_highlight{{32, 15, 40, 15}, 15, 1, "<  OK  >"};
+constexpr Dialog share_type_dialog{
+    .box = {16, 7, 52, 16},
+    .title = "What would you like to share?",
+    .texts = share_type_texts,
+};
+
+constexpr Highlight share_type_ok_highlight{
+    .window = {32, 15, 40, 15}, .fg = button_fg, .bg = button_bg, .text = "<  OK  >"};
 
 // --- Share a Disk Resource With the Network ---
-
-constexpr Dialog share_disk_dialog{{11, 5, 73, 24}, "Share a Disk Resource With the Network", true};
 
 constexpr DialogText share_disk_texts[] = {
     {14, 7, "Sharename    [", 16, "]"},
@@ -132,6 +132,12 @@ constexpr DialogText share_disk_texts[] = {
     {14, 23, "< Dir >"},
     {53, 23, "<  OK  >"},
     {63, 23, "<Cancel>"},
+};
+
+constexpr Dialog share_disk_dialog{
+    .box = {11, 5, 73, 24},
+    .title = "Share a Disk Resource With the Network",
+    .texts = share_disk_texts,
 };
 
 // The Permissions group box; its top row, with the title, is one of the texts.
@@ -177,8 +183,6 @@ void type_into(const Rect& field, std::string_view text) {
 
 // --- Edit File Permission ---
 
-constexpr Dialog permission_dialog{{2, 6, 78, 24}, "Edit File Permission", false};
-
 constexpr DialogText permission_texts[] = {
     {34, 7, "C:\\APPS\\LEDGR"},
     {9, 9, "( ) Use default permissions     [ ] Audit this resource"},
@@ -197,6 +201,14 @@ constexpr DialogText permission_texts[] = {
     {68, 23, "<Cancel>"},
 };
 
+// Over the sharing dialog, whose shadow it covers, so it casts none.
+constexpr Dialog permission_dialog{
+    .box = {2, 6, 78, 24},
+    .title = "Edit File Permission",
+    .shadow = false,
+    .texts = permission_texts,
+};
+
 constexpr std::string_view permitted_rows[] = {" ADMIN:RWCDAP", " KORV:R"};
 constexpr std::string_view not_permitted_rows[] = {
     " SANVIKE               ",
@@ -208,7 +220,8 @@ constexpr std::string_view not_permitted_rows[] = {
 constexpr ListRows permitted_list{{4, 13, 35, 19}, permitted_rows, false};
 constexpr ListRows not_permitted_list{{52, 13, 76, 19}, not_permitted_rows, true};
 
-constexpr Highlight permission_ok_highlight{{58, 23, 66, 23}, 15, 1, "<  OK  >", true};
+constexpr Highlight permission_ok_highlight{
+    .window = {58, 23, 66, 23}, .fg = button_fg, .bg = button_bg, .text = "<  OK  >", .park = true};
 
 // --- Narration ---
 
@@ -237,9 +250,7 @@ void caption_sharename_and_path() { draw_narration_box(sharename_and_path_box); 
 void caption_access_permissions() { draw_narration_box(access_permissions_box); }
 
 void play_sharing_chapter() {
-    console_window(14, 17, 69, 23);
-    console_set_bg(7);
-    console_clear();
+    clear_caption_area(wide_narration_area);
     park_cursor(79, 25);
     hold_screen(1);
     play_view_menu_to_this_server();
@@ -251,40 +262,37 @@ void play_sharing_chapter() {
 
 void show_shared_resources() {
     Snapshot before{};
-    save(sharing_area, before);
-    open_dialog(sharing_dialog);
-    print_dialog_texts(sharing_dialog.box, sharing_texts);
+    save_rect(sharing_area, before);
+    draw_dialog(sharing_dialog);
     draw_list(share_list);
     hold_screen(4);
-    save(sharing_area, screen_slot_1);
-    save(above_status_line, screen_slot_4);
+    save_rect(sharing_area, screen_slot_1);
+    save_rect(above_status_line, screen_slot_4);
     caption_shared_resources();
     hold_screen(7);
-    restore(sharing_area, screen_slot_1);
+    restore_rect(sharing_area, screen_slot_1);
     draw_highlight(add_share_highlight);
     show_share_type_choice();
-    restore(sharing_area, before);
+    restore_rect(sharing_area, before);
 }
 
 void show_share_type_choice() {
     Snapshot before{};
-    save(share_type_area, before);
-    open_dialog(share_type_dialog);
-    print_dialog_texts(share_type_dialog.box, share_type_texts);
+    save_rect(share_type_area, before);
+    draw_dialog(share_type_dialog);
     hold_screen(3);
     caption_adding_sharename();
     hold_screen(5);
     draw_highlight(share_type_ok_highlight);
     hold_screen(1);
     show_share_disk_resource();
-    restore(share_type_area, before);
+    restore_rect(share_type_area, before);
 }
 
 void show_share_disk_resource() {
     Snapshot before{};
-    save(share_disk_area, before);
-    open_dialog(share_disk_dialog);
-    print_dialog_texts(share_disk_dialog.box, share_disk_texts);
+    save_rect(share_disk_area, before);
+    draw_dialog(share_disk_dialog);
     draw_permissions_group(share_disk_dialog);
     console_set_fg(disabled_fg);
     print_dialog_texts(share_disk_dialog.box, permission_items);
@@ -295,37 +303,36 @@ void show_share_disk_resource() {
     type_into(sharename_field, typed_sharename);
     type_into(path_field, typed_path);
     hold_screen(1);
-    restore(share_disk_area, before);
+    restore_rect(share_disk_area, before);
 }
 
 void show_edit_file_permission() {
     Snapshot before{};
-    save(permission_area, before);
-    open_dialog(permission_dialog);
-    print_dialog_texts(permission_dialog.box, permission_texts);
+    save_rect(permission_area, before);
+    draw_dialog(permission_dialog);
     draw_list(permitted_list);
     draw_list(not_permitted_list);
-    save(permission_caption_area, screen_slot_3);
+    save_rect(permission_caption_area, screen_slot_3);
     hold_screen(3);
     caption_access_permissions();
     hold_screen(7);
-    restore(permission_caption_area, screen_slot_3);
+    restore_rect(permission_caption_area, screen_slot_3);
     park_cursor(60, 23);
     hold_screen(3);
     draw_highlight(permission_ok_highlight);
     hold_screen(1);
-    restore(permission_area, before);
+    restore_rect(permission_area, before);
 }
 
 void close_shared_resources() {
     Snapshot before{};
-    save(above_status_line, before);
-    restore(above_status_line, screen_slot_4);
+    save_rect(above_status_line, before);
+    restore_rect(above_status_line, screen_slot_4);
     park_cursor(74, 19);
     hold_screen(1);
     draw_highlight(done_highlight);
     hold_screen(1);
-    restore(above_status_line, before);
+    restore_rect(above_status_line, before);
     park_cursor(79, 25);
 }
 
