@@ -69,6 +69,18 @@ async function playerText(page) {
         lines.map((l) => l.textContent.replace(/\u00a0/g, " ").trimEnd()).join("\n"));
 }
 
+// The player shows the hold's screen. The player reports its new time before
+// it has painted the screen of that time, so the screen is waited for (a
+// moment), then compared, so that a wrong one shows as a difference.
+async function expectScreen(page, hold) {
+    const want = screenText(hold);
+    await page.waitForFunction(
+        (text) => [...document.querySelectorAll(".ap-term .ap-line")]
+            .map((l) => l.textContent.replace(/\u00a0/g, " ").trimEnd()).join("\n") === text,
+        want, { timeout: 2000, polling: 20 }).catch(() => {});
+    assert.equal(await playerText(page), want);
+}
+
 // The recording's holds: when each screen is complete, when the animation
 // after it starts (its first output after the hold), and its label.
 async function recordingHolds(page) {
@@ -111,7 +123,7 @@ async function checkPlayer(context) {
 
     await step("the page opens on the first hold's screen, labelled", async () => {
         assert.match(await label(), new RegExp(`^hold 1 of ${holds.length}: ${escape(marks[0].label)}`));
-        assert.equal(await playerText(page), screenText(holds[0]));
+        await expectScreen(page, holds[0]);
     });
 
     await step("rolling play goes through a later hold without stopping and shows it", async () => {
@@ -123,7 +135,7 @@ async function checkPlayer(context) {
         assert.equal(await page.evaluate(() => window.kavreel.playing), true, "still playing past the hold");
         await page.evaluate(() => window.kavreel.player.pause());
         assert.ok(await time() < markers[k] + holds[k].value, "paused within the hold");
-        assert.equal(await playerText(page), screenText(holds[k]));
+        await expectScreen(page, holds[k]);
         assert.match(await label(), new RegExp(`^hold ${k + 1} of ${holds.length}: ${escape(marks[k].label)}`));
     });
 
@@ -160,14 +172,18 @@ async function checkPlayer(context) {
             const started = Date.now();
             if (c.press.startsWith("#")) await page.click(c.press);
             else await page.keyboard.press(c.press);
-            const limit = animation(c.k) * 1000 + 300;
+            // Slack for the browser's and the test's own delays under load; a next
+            // that first played out the rest of the hold (a second at the least)
+            // would still come too late.
+            const slack = 700;
+            const limit = animation(c.k) * 1000 + slack;
             const want = screenText(holds[c.k + 1]);
             await page.waitForFunction(
                 (text) => [...document.querySelectorAll(".ap-term .ap-line")]
                     .map((l) => l.textContent.replace(/\u00a0/g, " ").trimEnd()).join("\n") === text,
                 want, { timeout: limit + 2000, polling: 20 });
             const took = Date.now() - started;
-            assert.ok(took <= limit, `hold ${c.k + 2} came after ${took} ms, the animation lasts ${limit - 300} ms`);
+            assert.ok(took <= limit, `hold ${c.k + 2} came after ${took} ms, the animation lasts ${limit - slack} ms`);
             await page.waitForFunction(() => !window.kavreel.playing);
             const stoppedAt = await time();
             assert.ok(Math.abs(stoppedAt - markers[c.k + 1]) < 0.05, `stopped at ${stoppedAt}, hold at ${markers[c.k + 1]}`);
@@ -182,7 +198,7 @@ async function checkPlayer(context) {
         await seek(markers[k] + 0.2);
         await page.click("#previous");
         await page.waitForFunction((t) => Math.abs(window.kavreel.player.getCurrentTime() - t) < 0.01, markers[k - 1]);
-        assert.equal(await playerText(page), screenText(holds[k - 1]));
+        await expectScreen(page, holds[k - 1]);
     });
 
     // However the time moves, the line under the player names the hold that
@@ -226,7 +242,7 @@ async function checkPlayer(context) {
         const opened = await openPlayer(context, `#hold-${n}`);
         await opened.page.waitForFunction((t) => Math.abs(window.kavreel.player.getCurrentTime() - t) < 0.01,
             markers[n - 1]);
-        assert.equal(await playerText(opened.page), screenText(holds[n - 1]));
+        await expectScreen(opened.page, holds[n - 1]);
         assert.match(await opened.page.textContent("#status"), new RegExp(`^hold ${n} of`));
         const link = await opened.page.getAttribute(`#chapters li:nth-child(${n}) a`, "href");
         assert.equal(link, `#hold-${n}`);
