@@ -17,6 +17,7 @@
 #include "console/console.hpp"
 #include "console/headless_host.hpp"
 #include "driver/passes.hpp"
+#include "support/vga.hpp"
 #include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 
@@ -315,27 +316,8 @@ Decoded decode_png(const std::string& file) {
     return out;
 }
 
-using Rgb = std::array<std::uint8_t, 3>;
-
-// The VGA's sixteen colours, as its DAC shows them.
-constexpr std::array<Rgb, 16> vga_rgb = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
+using test::Rgb;
+using test::vga_rgb;
 
 // The cell (x, y) of a decoded picture as rows of '#' (foreground) and '.'
 // (background); '?' for a pixel in neither colour.

@@ -12,6 +12,7 @@
 
 #include "console/cp437.hpp"
 #include "console/term_output.hpp"
+#include "support/vga.hpp"
 
 namespace kav {
 
@@ -238,24 +239,7 @@ TEST(TermRenderer, BrightIsNeverBold) {
 // The 256-colour entries must be the nearest of the cube and grey ramp to
 // the VGA palette: recompute them from the xterm table.
 TEST(ColourTables, IndexedEntriesAreNearestToThePalette) {
-    constexpr std::array<std::array<int, 3>, 16> vga = {{
-        {0, 0, 0},
-        {0, 0, 170},
-        {0, 170, 0},
-        {0, 170, 170},
-        {170, 0, 0},
-        {170, 0, 170},
-        {170, 85, 0},
-        {170, 170, 170},
-        {85, 85, 85},
-        {85, 85, 255},
-        {85, 255, 85},
-        {85, 255, 255},
-        {255, 85, 85},
-        {255, 85, 255},
-        {255, 255, 85},
-        {255, 255, 255},
-    }};
+    const auto& vga = test::vga_rgb;
     auto rgb_of = [](int index) -> std::array<int, 3> {
         constexpr std::array<int, 6> level = {0, 95, 135, 175, 215, 255};
         if (index >= 232) {
@@ -551,68 +535,39 @@ TEST(TermRenderer, CostModelPicksTheCheapestForm) {
     };
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
     const std::string box_line = repeated("\xC4", 10);
+    // clang-format off
     const std::vector<Case> cases = {
         {"blanks before unchanged text: ECH, and the move after it is to the cursor's place anyway",
-         {{1, alphabet}},
-         {{1, "abc"}, {24, "xyz"}},
-         all_caps,
-         "\x1b[3;4H\x1b[20X\x1b[H"},
-        {"the same without ECH: written",
-         {{1, alphabet}},
-         {{1, "abc"}, {24, "xyz"}},
-         no_caps,
+         {{1, alphabet}}, {{1, "abc"}, {24, "xyz"}}, all_caps, "\x1b[3;4H\x1b[20X\x1b[H"},
+        {"the same without ECH: written", {{1, alphabet}}, {{1, "abc"}, {24, "xyz"}}, no_caps,
          "\x1b[3;4H" + std::string(20, ' ') + "\x1b[H"},
-        {"ECH and the move after it cost more than two blanks",
-         {{1, "abcdefgh"}},
-         {{1, "ab  XYgh"}},
-         all_caps,
+        {"ECH and the move after it cost more than two blanks", {{1, "abcdefgh"}}, {{1, "ab  XYgh"}}, all_caps,
          "\x1b[3;3H  XY\x1b[H"},
         {"blanks to the end of the line: EL", {{40, std::string(41, 'z')}}, {}, all_caps, "\x1b[3;40H\x1b[K\x1b[H"},
-        {"nothing erased through the last column: the blanks repeated",
-         {{40, std::string(41, 'z')}},
-         {},
-         tmux_caps,
+        {"nothing erased through the last column: the blanks repeated", {{40, std::string(41, 'z')}}, {}, tmux_caps,
          "\x1b[3;40H \x1b[40b\x1b[H"},
         {"no erase, no repeat: today's blanks", {{75, "zzzzzz"}}, {}, no_caps, "\x1b[3;75H      \x1b[H"},
         {"a REP of two cells costs more than writing them", {}, {{10, "=="}}, all_caps, "\x1b[3;10H==\x1b[H"},
         {"a run of one glyph repeated", {}, {{10, "=========="}}, all_caps, "\x1b[3;10H=\x1b[9b\x1b[H"},
-        {"a frame line repeated where REP takes UTF-8",
-         {},
-         {{5, box_line}},
-         all_caps,
+        {"a frame line repeated where REP takes UTF-8", {}, {{5, box_line}}, all_caps,
          "\x1b[3;5H\xe2\x94\x80\x1b[9b\x1b[H"},
-        {"a frame line written where REP takes one byte only",
-         {},
-         {{5, box_line}},
-         tmux_caps,
+        {"a frame line written where REP takes one byte only", {}, {{5, box_line}}, tmux_caps,
          "\x1b[3;5H" + repeated("\xe2\x94\x80", 10) + "\x1b[H"},
-        {"a REP of four cells costs what writing them does: written",
-         {},
-         {{10, "====="}},
-         all_caps,
+        {"a REP of four cells costs what writing them does: written", {}, {{10, "====="}}, all_caps,
          "\x1b[3;10H=====\x1b[H"},
-        {"a run in another attribute is not part of the repeat",
-         {},
-         {{10, "======"}, {16, "===", 0x1E}},
-         all_caps,
+        {"a run in another attribute is not part of the repeat", {}, {{10, "======"}, {16, "===", 0x1E}}, all_caps,
          "\x1b[3;10H=\x1b[5b\x1b[93m===\x1b[H"},
-        {"blanks take only their background; the text after them its foreground",
-         {{1, "abcd"}},
-         {{1, "   ", 0x4E}, {4, "d", 0x4E}},
-         no_caps,
-         "\r\n\n\x1b[41m   \x1b[93md\x1b[H"},
-        {"blanks that differ only in foreground or blink send nothing", {{1, "   "}}, {{1, "   ", 0x94}}, all_caps, ""},
+        {"blanks take only their background; the text after them its foreground", {{1, "abcd"}},
+         {{1, "   ", 0x4E}, {4, "d", 0x4E}}, no_caps, "\r\n\n\x1b[41m   \x1b[93md\x1b[H"},
+        {"blanks that differ only in foreground or blink send nothing", {{1, "   "}}, {{1, "   ", 0x94}}, all_caps,
+         ""},
         {"a blank between in the current background is rewritten whatever its foreground",
-         {{1, "a"}, {2, " ", 0x1E}, {3, "b"}},
-         {{1, "x"}, {2, " ", 0x1E}, {3, "y"}},
-         no_caps,
-         "\r\n\nx y\x1b[H"},
+         {{1, "a"}, {2, " ", 0x1E}, {3, "b"}}, {{1, "x"}, {2, " ", 0x1E}, {3, "y"}}, no_caps, "\r\n\nx y\x1b[H"},
         {"a blank between in another background is stepped over, not given an SGR",
-         {{1, "a"}, {2, " ", 0x2F}, {3, "b"}},
-         {{1, "x"}, {2, " ", 0x2F}, {3, "y"}},
-         no_caps,
+         {{1, "a"}, {2, " ", 0x2F}, {3, "b"}}, {{1, "x"}, {2, " ", 0x2F}, {3, "y"}}, no_caps,
          "\r\n\nx\x1b[Cy\x1b[H"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TermRenderer r(c.caps);
         (void)r.render(row_grid(c.before), 1, 1);
