@@ -25,13 +25,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -154,8 +154,8 @@ struct Session {
     Clock::time_point started;
     std::string bytes;
     std::vector<std::pair<std::size_t, Clock::time_point>> arrivals;  // end offset, when
-    std::size_t answered = 0;  // position queries answered so far
-    std::optional<std::size_t> taken;  // where the recording's first screen starts
+    std::size_t answered = 0;                                         // position queries answered so far
+    std::optional<std::size_t> taken;                                 // where the recording's first screen starts
     bool ended = false;
 };
 
@@ -288,8 +288,8 @@ Verdict judge(const Session& s, const Recording& r, Clock::time_point end) {
     v.prefix = at;
     const std::string_view got = std::string_view(s.bytes).substr(at);
     const std::size_t n = std::min(got.size(), r.bytes.size());
-    v.first_difference = static_cast<std::size_t>(std::mismatch(got.begin(), got.begin() + n, r.bytes.begin()).first -
-                                                  got.begin());
+    v.first_difference =
+        static_cast<std::size_t>(std::mismatch(got.begin(), got.begin() + n, r.bytes.begin()).first - got.begin());
     // When the byte at offset k of the recording arrived.
     auto arrival = [&](std::size_t k) -> std::optional<Clock::time_point> {
         for (const auto& [offset, when] : s.arrivals)
@@ -316,9 +316,10 @@ Verdict judge(const Session& s, const Recording& r, Clock::time_point end) {
 }
 
 int usage_error() {
-    std::fputs("usage: bench_kiosk_viewers --recording FILE --sessions N --seconds S [--stagger-ms M] "
-               "[--server-pid PID] [--keep DIR] -- COMMAND [ARG...]\n",
-               stderr);
+    std::fputs(
+        "usage: bench_kiosk_viewers --recording FILE --sessions N --seconds S [--stagger-ms M] "
+        "[--server-pid PID] [--keep DIR] -- COMMAND [ARG...]\n",
+        stderr);
     return 2;
 }
 
@@ -379,10 +380,10 @@ int main(int argc, char** argv) {
             }
             ++started;
         }
-        const Clock::time_point deadline =
-            started == all.size()
-                ? all.back().started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))
-                : Clock::time_point::max();
+        const Clock::time_point deadline = started == all.size()
+                                               ? all.back().started + std::chrono::duration_cast<Clock::duration>(
+                                                                          std::chrono::duration<double>(seconds))
+                                               : Clock::time_point::max();
         if (now >= deadline) break;
 
         std::vector<pollfd> fds;
@@ -437,9 +438,10 @@ int main(int argc, char** argv) {
         const Verdict v = judge(all[i], *recording, end);
         equal += v.equal ? 1 : 0;
         worst = std::max(worst, v.worst_late_ms);
-        std::printf("session %3zu: %s, %zu bytes (%zu before the take-over), %zu of %zu screens due, worst lateness %.1f ms",
-                    i + 1, v.equal ? "byte-equal" : "DIFFERENT", all[i].bytes.size(), v.prefix, v.screens,
-                    v.screens_due, v.worst_late_ms);
+        std::printf(
+            "session %3zu: %s, %zu bytes (%zu before the take-over), %zu of %zu screens due, worst lateness %.1f ms",
+            i + 1, v.equal ? "byte-equal" : "DIFFERENT", all[i].bytes.size(), v.prefix, v.screens, v.screens_due,
+            v.worst_late_ms);
         if (!v.equal) std::printf(" (first difference at byte %zu of the recording)", v.first_difference);
         std::printf("\n");
         if (keep != nullptr) std::ofstream(std::string(keep) + "/session." + std::to_string(i + 1)) << all[i].bytes;
@@ -449,8 +451,9 @@ int main(int argc, char** argv) {
     const double run_s = seconds_between(launch, end);
     for (const auto& [name, u] : after) {
         const double cpu = u.cpu_s - (before.count(name) != 0 ? before.at(name).cpu_s : 0);
-        std::printf("%s: %d processes, CPU %.2f s over %.0f s (%.2f %% of one core), resident %ld KiB, proportional %ld KiB\n",
-                    name.c_str(), u.processes, cpu, run_s, 100 * cpu / run_s, u.rss_kib, u.pss_kib);
+        std::printf(
+            "%s: %d processes, CPU %.2f s over %.0f s (%.2f %% of one core), resident %ld KiB, proportional %ld KiB\n",
+            name.c_str(), u.processes, cpu, run_s, 100 * cpu / run_s, u.rss_kib, u.pss_kib);
     }
     const double client_cpu = static_cast<double>(clients.ru_utime.tv_sec + clients.ru_stime.tv_sec) +
                               static_cast<double>(clients.ru_utime.tv_usec + clients.ru_stime.tv_usec) / 1e6;

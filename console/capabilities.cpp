@@ -166,9 +166,9 @@ TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, con
 }
 
 EnvFacts env_facts_from_environment() {
-    return {std::string(env_or_empty("TERM")), std::string(env_or_empty("COLORTERM")),
+    return {std::string(env_or_empty("TERM")),   std::string(env_or_empty("COLORTERM")),
             std::string(env_or_empty("LC_ALL")), std::string(env_or_empty("LC_CTYPE")),
-            std::string(env_or_empty("LANG")), std::string(env_or_empty("TMUX"))};
+            std::string(env_or_empty("LANG")),   std::string(env_or_empty("TMUX"))};
 }
 
 WindowSize controlling_window_size() {

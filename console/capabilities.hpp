@@ -202,7 +202,7 @@ private:
     [[nodiscard]] std::size_t positions_due() const;
 
     TerminalCaps caps_;
-    std::string pending_;  // the start of what may be an answer
+    std::string pending_;       // the start of what may be an answer
     std::vector<int> columns_;  // the cursor position answers' columns
     bool widths_asked_ = false;
     std::string follow_up_;

@@ -3,8 +3,8 @@
 
 #include "console/console.hpp"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kav {
 
@@ -124,8 +124,6 @@ void console_write(std::string_view bytes) {
     else
         host_or_die().teletype(bytes);
 }
-
-
 
 void console_window(int l, int t, int r, int b) { console_screen().window(l, t, r, b); }
 void console_clear() { console_screen().clear(); }

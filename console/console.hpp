@@ -25,11 +25,11 @@ void console_present(PresentReason why);
 
 // One argument of console_print: %c takes a character code, %s a string.
 struct PrintArg {
-    PrintArg(int c) : code(c) {}  // NOLINT(google-explicit-constructor)
+    PrintArg(int c) : code(c) {}                               // NOLINT(google-explicit-constructor)
     PrintArg(char c) : code(static_cast<unsigned char>(c)) {}  // NOLINT(google-explicit-constructor)
-    PrintArg(const char* s) : text(s) {}  // NOLINT(google-explicit-constructor)
-    PrintArg(std::string_view s) : text(s) {}  // NOLINT(google-explicit-constructor)
-    PrintArg(const std::string& s) : text(s) {}  // NOLINT(google-explicit-constructor)
+    PrintArg(const char* s) : text(s) {}                       // NOLINT(google-explicit-constructor)
+    PrintArg(std::string_view s) : text(s) {}                  // NOLINT(google-explicit-constructor)
+    PrintArg(const std::string& s) : text(s) {}                // NOLINT(google-explicit-constructor)
     int code = 0;
     std::string_view text;
 };

@@ -8,8 +8,8 @@
 namespace kav {
 
 void HeadlessHost::key_at(Millis time, int code) {
-    const auto pos = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                      [](Millis t, const Pending& p) { return t < p.time; });
+    const auto pos =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](Millis t, const Pending& p) { return t < p.time; });
     keys_.insert(pos, Pending{time, code});
 }
 

@@ -98,7 +98,7 @@ private:
     void release_hold_keys();
 
     Millis now_ = 0;
-    std::deque<Pending> keys_;  // in arrival order
+    std::deque<Pending> keys_;                    // in arrival order
     std::vector<std::pair<int, int>> hold_keys_;  // (hold, code)
     std::vector<Frame> frames_;
     std::string teletype_;

@@ -17,17 +17,20 @@ constexpr std::uint8_t byte_esc = 0x1B;
 constexpr std::uint8_t byte_del = 0x7F;
 
 // The extended keys a terminal can send as an escape sequence.
+// clang-format off
 enum class Ext : std::uint8_t {
     up, down, right, left, home, end, ins, del, pgup, pgdn,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     back_tab,
 };
+// clang-format on
 
 // A key's scan codes on the PC, alone and with each modifier.
 struct PcScan {
     std::uint8_t plain, shift, ctrl, alt;
 };
 
+// clang-format off
 constexpr std::array<PcScan, 23> pc_scans = {{
     {72, 72, 141, 152},   // up
     {80, 80, 145, 160},   // down
@@ -53,6 +56,7 @@ constexpr std::array<PcScan, 23> pc_scans = {{
     {134, 136, 138, 140}, // f12
     {15, 15, 148, 165},   // back_tab (shift+tab)
 }};
+// clang-format on
 
 // xterm's modifier parameter is 1 + a bit set of these.
 constexpr int mod_shift = 1;
@@ -76,6 +80,7 @@ struct FinalKey {
 };
 
 // ESC [ <params> <final>: xterm, VT220 and rxvt cursor and function keys.
+// clang-format off
 constexpr std::array<FinalKey, 15> csi_finals = {{
     {'A', Ext::up, 0}, {'B', Ext::down, 0}, {'C', Ext::right, 0}, {'D', Ext::left, 0},
     {'H', Ext::home, 0}, {'F', Ext::end, 0},
@@ -85,8 +90,10 @@ constexpr std::array<FinalKey, 15> csi_finals = {{
     {'a', Ext::up, mod_shift}, {'b', Ext::down, mod_shift},
     {'c', Ext::right, mod_shift}, {'d', Ext::left, mod_shift},
 }};
+// clang-format on
 
 // ESC O <params> <final>: application cursor keys and F1-F4.
+// clang-format off
 constexpr std::array<FinalKey, 14> ss3_finals = {{
     {'A', Ext::up, 0}, {'B', Ext::down, 0}, {'C', Ext::right, 0}, {'D', Ext::left, 0},
     {'H', Ext::home, 0}, {'F', Ext::end, 0},
@@ -95,6 +102,7 @@ constexpr std::array<FinalKey, 14> ss3_finals = {{
     {'a', Ext::up, mod_ctrl}, {'b', Ext::down, mod_ctrl},
     {'c', Ext::right, mod_ctrl}, {'d', Ext::left, mod_ctrl},
 }};
+// clang-format on
 
 struct NumberKey {
     int number;
@@ -102,6 +110,7 @@ struct NumberKey {
 };
 
 // ESC [ <number> ~ (VT220, xterm, linux console, rxvt).
+// clang-format off
 constexpr std::array<NumberKey, 20> tilde_numbers = {{
     {1, Ext::home}, {2, Ext::ins}, {3, Ext::del}, {4, Ext::end},
     {5, Ext::pgup}, {6, Ext::pgdn}, {7, Ext::home}, {8, Ext::end},
@@ -109,6 +118,7 @@ constexpr std::array<NumberKey, 20> tilde_numbers = {{
     {17, Ext::f6}, {18, Ext::f7}, {19, Ext::f8}, {20, Ext::f9}, {21, Ext::f10},
     {23, Ext::f11}, {24, Ext::f12},
 }};
+// clang-format on
 
 // ESC <byte>: the Alt key held with a character key, as the PC codes it.
 struct AltKey {
@@ -116,6 +126,7 @@ struct AltKey {
     std::uint8_t scan;
 };
 
+// clang-format off
 constexpr std::array<AltKey, 52> alt_keys = {{
     {'q', 16}, {'w', 17}, {'e', 18}, {'r', 19}, {'t', 20},
     {'y', 21}, {'u', 22}, {'i', 23}, {'o', 24}, {'p', 25},
@@ -131,6 +142,7 @@ constexpr std::array<AltKey, 52> alt_keys = {{
     {'\r', 28}, {'\n', 28},         // Alt+Enter
     {'\t', 165},                    // Alt+Tab
 }};
+// clang-format on
 
 // ESC [ [ <letter>: the linux console's F1-F5.
 constexpr std::string_view linux_fkey_finals = "ABCDE";
@@ -240,8 +252,7 @@ std::optional<Millis> KeyDecoder::expiry() const {
         case State::esc:
         case State::csi:
         case State::ss3:
-        case State::linux_fkey:
-            return last_byte_ + esc_wait;
+        case State::linux_fkey: return last_byte_ + esc_wait;
         case State::ground:
         case State::utf8:
             // A broken character is settled by whatever byte comes next.
@@ -300,22 +311,13 @@ void KeyDecoder::step(std::uint8_t byte) {
 
 void KeyDecoder::ground(std::uint8_t byte) {
     switch (byte) {
-        case byte_esc:
-            state_ = State::esc;
-            return;
-        case 0:
-            push_extended(scan_ctrl_2);
-            return;
+        case byte_esc: state_ = State::esc; return;
+        case 0: push_extended(scan_ctrl_2); return;
         case '\n':
-        case '\r':
-            push('\r');
-            return;
+        case '\r': push('\r'); return;
         case byte_del:
-        case '\b':
-            push('\b');
-            return;
-        default:
-            break;
+        case '\b': push('\b'); return;
+        default: break;
     }
     if (byte < 0x80)
         push(byte);
@@ -355,8 +357,8 @@ void KeyDecoder::in_utf8(std::uint8_t byte) {
     reset();
     constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
     const char32_t c = utf8_code_;
-    const bool valid = c >= smallest[static_cast<std::size_t>(utf8_length_)] && c <= 0x10FFFF &&
-                       (c < 0xD800 || c > 0xDFFF);
+    const bool valid =
+        c >= smallest[static_cast<std::size_t>(utf8_length_)] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
     if (!valid || !utf8_keep_) return;
     if (const auto code = unicode_to_cp437(c)) push(*code);
 }

@@ -52,12 +52,12 @@ private:
     void reset();
 
     State state_ = State::ground;
-    std::string params_;       // parameter and intermediate bytes of a CSI or SS3
+    std::string params_;  // parameter and intermediate bytes of a CSI or SS3
     bool params_overflow_ = false;
     char32_t utf8_code_ = 0;
     int utf8_left_ = 0;
     int utf8_length_ = 0;
-    bool utf8_keep_ = true;    // false: an Alt+character the PC has no code for
+    bool utf8_keep_ = true;  // false: an Alt+character the PC has no code for
     Millis last_byte_ = 0;
     std::deque<int> queue_;
 };

@@ -71,12 +71,8 @@ void Screen::newline() {
 
 void Screen::put(std::uint8_t byte) {
     switch (byte) {
-        case byte_lf:
-            newline();
-            return;
-        case byte_cr:
-            cx_ = win_.l;
-            return;
+        case byte_lf: newline(); return;
+        case byte_cr: cx_ = win_.l; return;
         case byte_bs:
             if (cx_ > win_.l) --cx_;
             return;

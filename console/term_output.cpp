@@ -19,6 +19,7 @@ struct ColourTable {
 
 // Indexed by ColourMode. The 16-colour mode has its own bright foregrounds
 // (90-97): bold would change the glyphs, not only their colour.
+// clang-format off
 constexpr std::array<ColourTable, 4> colour_tables = {{
     // ansi16: the terminal's own versions of the colours, in ANSI order.
     {{"30", "34", "32", "36", "31", "35", "33", "37",
@@ -42,6 +43,7 @@ constexpr std::array<ColourTable, 4> colour_tables = {{
      {"48;2;0;0;0", "48;2;0;0;170", "48;2;0;170;0", "48;2;0;170;170",
       "48;2;170;0;0", "48;2;170;0;170", "48;2;170;85;0", "48;2;170;170;170"}},
 }};
+// clang-format on
 
 constexpr std::string_view sgr_blink_on = "5";
 constexpr std::string_view sgr_blink_off = "25";
@@ -61,8 +63,8 @@ constexpr std::array<int, 16> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12
 // A look-alike from ASCII for each glyph, for terminals that cannot show the
 // glyph in one column. Codes 0x20-0x7E are themselves.
 constexpr std::string_view lookalikes_low = " oo****oooo*****><|!PS-|^v><L-^v";  // 0x00-0x1F
-constexpr char lookalike_house = '^';                                        // 0x7F
-constexpr std::string_view lookalikes_high =                                  // 0x80-0xFF
+constexpr char lookalike_house = '^';                                            // 0x7F
+constexpr std::string_view lookalikes_high =                                     // 0x80-0xFF
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
     "aiounNao?--%%!<>"
@@ -183,15 +185,21 @@ bool shift_free(const GlyphOut& g) {
 
 }  // namespace
 
-std::string_view sgr_foreground(ColourMode mode, int colour) { return table(mode).fg[static_cast<std::size_t>(colour & 15)]; }
+std::string_view sgr_foreground(ColourMode mode, int colour) {
+    return table(mode).fg[static_cast<std::size_t>(colour & 15)];
+}
 
-std::string_view sgr_background(ColourMode mode, int colour) { return table(mode).bg[static_cast<std::size_t>(colour & 7)]; }
+std::string_view sgr_background(ColourMode mode, int colour) {
+    return table(mode).bg[static_cast<std::size_t>(colour & 7)];
+}
 
+// clang-format off
 const std::array<Rgb, 16> vga_palette = {{
     {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
     {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
     {255, 255, 255},
 }};
+// clang-format on
 
 std::string linux_palette_set() {
     constexpr std::string_view hex = "0123456789abcdef";
@@ -408,8 +416,7 @@ bool TermRenderer::shows(const CellGrid& cells, std::size_t i) const {
 
 TermRenderer::Target TermRenderer::next_target(const CellGrid& cells, int x, int y) const {
     for (auto i = static_cast<std::size_t>(index_of(x, y)); i < cells.size(); ++i)
-        if (!shows(cells, i))
-            return {static_cast<int>(i % screen_width) + 1, static_cast<int>(i / screen_width) + 1};
+        if (!shows(cells, i)) return {static_cast<int>(i % screen_width) + 1, static_cast<int>(i / screen_width) + 1};
     return cursor_goal_;
 }
 
@@ -434,8 +441,7 @@ void TermRenderer::go_to(std::string& out, const CellGrid& cells, int x, int y) 
             // show the same again in the current colours and character set.
             const Cell& cell = cells[i];
             const GlyphOut& g = glyphs_[cell.ch];
-            const bool same_colours =
-                blank_[cell.ch] ? bg_of(cell.attr) == bg_of(*sgr_) : cell.attr == *sgr_;
+            const bool same_colours = blank_[cell.ch] ? bg_of(cell.attr) == bg_of(*sgr_) : cell.attr == *sgr_;
             bridged = shows(cells, i) && same_colours && (g.line_drawing == line_drawing_ || shift_free(g));
             glyphs += g.text();
             bridged = bridged && glyphs.size() <= move_cost;
@@ -503,9 +509,7 @@ int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int
     set_background(out, attr);
     int last = last_written;
     switch (way) {
-        case Way::write:
-            out.append(static_cast<std::size_t>(written), ' ');
-            break;
+        case Way::write: out.append(static_cast<std::size_t>(written), ' '); break;
         case Way::repeat:
             out += ' ';
             out += csi_count(written - 1, 'b');

@@ -143,14 +143,14 @@ private:
     GlyphTable glyphs_;
     int cols_ = screen_width;
     int rows_ = screen_height;
-    CellGrid shown_{};                    // what the terminal shows, where known
-    std::bitset<screen_cells> stale_{};   // cells whose terminal content is unknown
+    CellGrid shown_{};                   // what the terminal shows, where known
+    std::bitset<screen_cells> stale_{};  // cells whose terminal content is unknown
     bool clear_pending_ = true;
     bool notice_shown_ = false;
-    std::optional<std::uint8_t> sgr_;     // the terminal's current attribute
-    bool line_drawing_ = false;           // the terminal has shifted to the line-drawing set
-    std::bitset<256> blank_{};            // the glyphs that show as a blank
-    Target cursor_goal_{1, 1};            // where this frame leaves the cursor
+    std::optional<std::uint8_t> sgr_;  // the terminal's current attribute
+    bool line_drawing_ = false;        // the terminal has shifted to the line-drawing set
+    std::bitset<256> blank_{};         // the glyphs that show as a blank
+    Target cursor_goal_{1, 1};         // where this frame leaves the cursor
     bool cursor_known_ = false;
     int cursor_x_ = 1;
     int cursor_y_ = 1;

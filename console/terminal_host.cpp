@@ -56,9 +56,9 @@ struct SignalShared {
     // set before the screen is taken, so the handlers can read it.
     std::array<char, max_restore_sequence> restore{};
     std::size_t restore_size = 0;
-    std::atomic<bool> raw_wanted{false};    // the host reads keys: raw input whenever in the foreground
-    std::atomic<bool> raw_active{false};    // raw input is what the terminal has now
-    std::atomic<bool> screen_active{false}; // the terminal carries our colours and frames
+    std::atomic<bool> raw_wanted{false};     // the host reads keys: raw input whenever in the foreground
+    std::atomic<bool> raw_active{false};     // raw input is what the terminal has now
+    std::atomic<bool> screen_active{false};  // the terminal carries our colours and frames
     std::atomic<bool> repaint{false};
     std::atomic<bool> resized{false};
     std::atomic<Millis> stopped_ms{0};
@@ -77,6 +77,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<Millis>::is_
 // Every signal whose default action ends the process, besides the crashes
 // below: each restores the terminal first. The real-time signals too, from
 // SIGRTMIN to SIGRTMAX, which are only known at run time.
+// clang-format off
 constexpr std::array ending_signals = {
     SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2,
     SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
@@ -85,6 +86,7 @@ constexpr std::array ending_signals = {
     SIGIO,   SIGPWR,    SIGSTKFLT,
 #endif
 };
+// clang-format on
 constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Besides the ending signals, held off while bytes go to the terminal, so no
 // handler's bytes land inside a write.
@@ -135,9 +137,7 @@ bool write_all(int fd, std::string_view bytes, Millis deadline = forever) {
     return true;
 }
 
-bool in_foreground() {
-    return g_shared.tty_fd >= 0 && tcgetpgrp(g_shared.tty_fd) == getpgrp();
-}
+bool in_foreground() { return g_shared.tty_fd >= 0 && tcgetpgrp(g_shared.tty_fd) == getpgrp(); }
 
 // Async-signal-safe. Idempotent: each half runs only if it is needed.
 void restore_terminal(bool park) {
@@ -145,8 +145,7 @@ void restore_terminal(bool park) {
     if (g_shared.screen_active.exchange(false)) {
         const Millis deadline = monotonic_ms() + restore_wait;
         const std::string_view restore(g_shared.restore.data(), g_shared.restore_size);
-        if (write_all(g_shared.tty_fd, restore, deadline) && park)
-            write_all(g_shared.tty_fd, park_bytes, deadline);
+        if (write_all(g_shared.tty_fd, restore, deadline) && park) write_all(g_shared.tty_fd, park_bytes, deadline);
     }
     // At once rather than after the output drains, which a terminal that has
     // stopped reading would never let happen: the raw modes change nothing in

@@ -23,16 +23,16 @@ namespace {
 constexpr std::size_t max_terminfo_size = 1 << 16;
 
 // The header: magic, then five counts, two bytes each, little-endian.
-constexpr int magic_16 = 0432;  // numbers two bytes wide
-constexpr int magic_32 = 01036; // numbers four bytes wide
+constexpr int magic_16 = 0432;   // numbers two bytes wide
+constexpr int magic_32 = 01036;  // numbers four bytes wide
 constexpr std::size_t header_size = 12;
 constexpr std::size_t extended_header_size = 10;
 constexpr std::size_t colours_index = 13;
 // Standard boolean and string capabilities by their index in the entry.
-constexpr std::size_t bce_index = 28;  // back_color_erase
-constexpr std::size_t el_index = 6;    // clr_eol
-constexpr std::size_t ech_index = 37;  // erase_chars
-constexpr std::size_t rep_index = 121; // repeat_char
+constexpr std::size_t bce_index = 28;   // back_color_erase
+constexpr std::size_t el_index = 6;     // clr_eol
+constexpr std::size_t ech_index = 37;   // erase_chars
+constexpr std::size_t rep_index = 121;  // repeat_char
 
 // The extended capabilities that promise SGR 38;2 and 48;2: ncurses' RGB
 // (a boolean, a number or a string) and tmux's boolean Tc.
@@ -135,8 +135,7 @@ bool extended_direct_colour(const Entry& e, std::size_t at, std::size_t width) {
     for (std::size_t k = 0; k < *numbers; ++k)
         if (name(*bools + k) == cap_rgb && e.at(numbers_at + k * width, width).value_or(-1) >= 0) return true;
     for (std::size_t k = 0; k < *strings; ++k)
-        if (name(*bools + *numbers + k) == cap_rgb && e.at(string_offsets_at + 2 * k, 2).value_or(-1) >= 0)
-            return true;
+        if (name(*bools + *numbers + k) == cap_rgb && e.at(string_offsets_at + 2 * k, 2).value_or(-1) >= 0) return true;
     return false;
 }
 

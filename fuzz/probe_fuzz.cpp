@@ -34,8 +34,8 @@ constexpr std::size_t max_filler = 200;
 
 // Keys as terminals send them; none is Esc alone, so none runs into an answer.
 constexpr std::array<std::string_view, 16> keys = {
-    "a", "q", " ", "\r", "\t", "\x7f", "\x03", "R", "1;2", "\xc3\xa4",
-    "\x1b[A", "\x1b[1;5A", "\x1b[12~", "\x1bOP", "\x1bq", "\x1b\x1b[B",
+    "a",   "q",        " ",      "\r",        "\t",       "\x7f",   "\x03",  "R",
+    "1;2", "\xc3\xa4", "\x1b[A", "\x1b[1;5A", "\x1b[12~", "\x1bOP", "\x1bq", "\x1b\x1b[B",
 };
 
 struct StringAnswer {
@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     // A C locale asks about UTF-8 first; a UTF-8 one asks the widths at once.
     const bool c_locale = in.ConsumeBool();
-    const kav::TerminalCaps caps =
-        kav::decide_caps({"xterm", "", "", "", c_locale ? "" : "C.UTF-8"}, {8, false});
+    const kav::TerminalCaps caps = kav::decide_caps({"xterm", "", "", "", c_locale ? "" : "C.UTF-8"}, {8, false});
 
     std::string stream;
     std::string want_keys;
@@ -92,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             ++positions;
         } else if (what == 2) {
-            const StringAnswer& a = string_answers[in.ConsumeIntegralInRange<std::size_t>(0, string_answers.size() - 1)];
+            const StringAnswer& a =
+                string_answers[in.ConsumeIntegralInRange<std::size_t>(0, string_answers.size() - 1)];
             stream += a.bytes;
             want.direct_colour = want.direct_colour || a.direct_colour;
             want.palette = want.palette || a.palette;
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string got_keys;
     std::string follow_up;
     for (std::size_t at = 0; at < stream.size();) {
-        const std::size_t n = in.remaining_bytes() > 0 ? in.ConsumeIntegralInRange<std::size_t>(1, max_piece)
-                                                        : stream.size() - at;
+        const std::size_t n =
+            in.remaining_bytes() > 0 ? in.ConsumeIntegralInRange<std::size_t>(1, max_piece) : stream.size() - at;
         got_keys += probe.feed(std::string_view(stream).substr(at, n));
         at += n;
         follow_up += probe.take_follow_up();

@@ -99,18 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 screen->go_to(x, y);
                 break;
             }
-            case Op::set_fg:
-                screen->set_fg(in.ConsumeIntegral<int>());
-                break;
-            case Op::set_bg:
-                screen->set_bg(in.ConsumeIntegral<int>());
-                break;
-            case Op::bright:
-                screen->bright();
-                break;
-            case Op::dim:
-                screen->dim();
-                break;
+            case Op::set_fg: screen->set_fg(in.ConsumeIntegral<int>()); break;
+            case Op::set_bg: screen->set_bg(in.ConsumeIntegral<int>()); break;
+            case Op::bright: screen->bright(); break;
+            case Op::dim: screen->dim(); break;
             case Op::put:
                 screen->put(in.ConsumeIntegral<std::uint8_t>());
                 allowed = &win;
@@ -146,12 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (int y = rect.t; y <= rect.b; ++y)
                     for (int x = rect.l; x <= rect.r; ++x) {
                         const auto i = static_cast<std::size_t>((y - 1) * kav::screen_width + (x - 1));
-                        if (!(screen->cells()[i] == from.cells[i])) fault("a restore did not give back the saved cells");
+                        if (!(screen->cells()[i] == from.cells[i]))
+                            fault("a restore did not give back the saved cells");
                     }
                 break;
             }
-            case Op::count:
-                break;
+            case Op::count: break;
         }
         expect_changes_within(before, *screen, allowed);
         const Rect w = screen->active_window();

@@ -40,8 +40,8 @@ constexpr int rep_index = 121;     // repeat_char
     std::abort();
 }
 
-constexpr std::array<std::string_view, 10> extended_names = {"RGB", "Tc", "AX", "XT", "U8",
-                                                              "Ms", "Se", "RGBX", "T", "Tcx"};
+constexpr std::array<std::string_view, 10> extended_names = {"RGB", "Tc", "AX",   "XT", "U8",
+                                                             "Ms",  "Se", "RGBX", "T",  "Tcx"};
 
 struct Written {
     std::string bytes;

@@ -19,8 +19,7 @@ namespace kav {
 namespace {
 
 // Entries most systems have, that show the demo in most terminals.
-constexpr std::array<std::string_view, 4> common_colour_terms = {"xterm-256color", "xterm", "screen-256color",
-                                                                  "linux"};
+constexpr std::array<std::string_view, 4> common_colour_terms = {"xterm-256color", "xterm", "screen-256color", "linux"};
 
 std::string size_text(int cols, int rows) { return std::to_string(cols) + " × " + std::to_string(rows); }
 

@@ -29,7 +29,8 @@ void draw_hand_list(const HandList& list) {
     console_set_bg(look::list_bg);
     console_print("%c%s%c\n", glyph::top_left, run(glyph::horizontal, list.run), glyph::top_right);
     for (int row = 0; row < list.rows; ++row) {
-        std::string text(row < static_cast<int>(list.entries.size()) ? list.entries[static_cast<std::size_t>(row)] : "");
+        std::string text(row < static_cast<int>(list.entries.size()) ? list.entries[static_cast<std::size_t>(row)]
+                                                                     : "");
         text.resize(static_cast<std::size_t>(list.run), ' ');
         console_print("%c%s%c\n", glyph::vertical, text, scroll_bar_glyph(row, list.rows));
     }

@@ -189,15 +189,9 @@ private:
 
     void step(unsigned char b) {
         switch (state_) {
-            case State::ground:
-                ground(b);
-                return;
-            case State::esc:
-                in_esc(b);
-                return;
-            case State::csi:
-                in_csi(b);
-                return;
+            case State::ground: ground(b); return;
+            case State::esc: in_esc(b); return;
+            case State::csi: in_csi(b); return;
             case State::designate:
                 g0_line_drawing_ = b == '0';
                 state_ = State::ground;
@@ -288,15 +282,12 @@ private:
                 x_ = 0;
                 pending_wrap_ = false;
                 break;
-            case '\n':
-                line_feed();
-                break;
+            case '\n': line_feed(); break;
             case '\b':
                 if (x_ > 0) --x_;
                 pending_wrap_ = false;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -350,24 +341,12 @@ private:
                 y_ = std::min(arg(0, 1), rows) - 1;
                 x_ = std::min(arg(1, 1), cols) - 1;
                 break;
-            case 'A':
-                y_ = std::max(y_ - arg(0, 1), 0);
-                break;
-            case 'B':
-                y_ = std::min(y_ + arg(0, 1), rows - 1);
-                break;
-            case 'C':
-                x_ = std::min(x_ + arg(0, 1), cols - 1);
-                break;
-            case 'D':
-                x_ = std::max(x_ - arg(0, 1), 0);
-                break;
-            case 'G':
-                x_ = std::min(arg(0, 1), cols) - 1;
-                break;
-            case 'd':
-                y_ = std::min(arg(0, 1), rows) - 1;
-                break;
+            case 'A': y_ = std::max(y_ - arg(0, 1), 0); break;
+            case 'B': y_ = std::min(y_ + arg(0, 1), rows - 1); break;
+            case 'C': x_ = std::min(x_ + arg(0, 1), cols - 1); break;
+            case 'D': x_ = std::max(x_ - arg(0, 1), 0); break;
+            case 'G': x_ = std::min(arg(0, 1), cols) - 1; break;
+            case 'd': y_ = std::min(arg(0, 1), rows) - 1; break;
             case 'J':
                 if (p[0] == 2)
                     for (auto& row : grid_) row.fill(U' ');
@@ -387,8 +366,7 @@ private:
             case 'n':
                 if (p[0] == 6) answer_query();
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -410,7 +388,9 @@ private:
         }
     }
 
-    void reply(const std::string& bytes) { [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size()); }
+    void reply(const std::string& bytes) {
+        [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    }
 
     // XTGETTCAP (+q) and DECRQSS ($q), as xterm answers them.
     void dcs(const std::string& text) {
@@ -527,7 +507,7 @@ private:
     std::string background_;  // the 24-bit background set, in xterm's report form
     std::string sent_;        // the bytes the program sent, from the start
     bool framed_ = false;
-    int colour_form_ = 0;     // index into the forms the report names
+    int colour_form_ = 0;  // index into the forms the report names
     char32_t utf8_ = 0;
     int utf8_left_ = 0;
     int wraps_ = 0;
@@ -577,24 +557,15 @@ int signal_named(std::string_view name) {
 
 const char* name_of_signal(int sig) {
     switch (sig) {
-        case SIGTERM:
-            return "TERM";
-        case SIGINT:
-            return "INT";
-        case SIGHUP:
-            return "HUP";
-        case SIGQUIT:
-            return "QUIT";
-        case SIGKILL:
-            return "KILL";
-        case SIGSEGV:
-            return "SEGV";
-        case SIGABRT:
-            return "ABRT";
-        case SIGPIPE:
-            return "PIPE";
-        default:
-            return "OTHER";
+        case SIGTERM: return "TERM";
+        case SIGINT: return "INT";
+        case SIGHUP: return "HUP";
+        case SIGQUIT: return "QUIT";
+        case SIGKILL: return "KILL";
+        case SIGSEGV: return "SEGV";
+        case SIGABRT: return "ABRT";
+        case SIGPIPE: return "PIPE";
+        default: return "OTHER";
     }
 }
 
@@ -626,9 +597,10 @@ int main(int argc, char** argv) {
         }
     }
     if (k + 1 >= argc) {
-        std::fputs("usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4] "
-                   "[--session-leader] STEP... -- PROGRAM [ARG...]\n",
-                   stderr);
+        std::fputs(
+            "usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4] "
+            "[--session-leader] STEP... -- PROGRAM [ARG...]\n",
+            stderr);
         return 2;
     }
     char** program = argv + k + 1;

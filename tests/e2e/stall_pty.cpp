@@ -97,9 +97,7 @@ private:
                 else if (b >= 0x20)
                     text_ += static_cast<char>(b);
                 return;
-            case State::esc:
-                state_ = b == '[' ? State::csi : b == ']' ? State::osc : State::ground;
-                return;
+            case State::esc: state_ = b == '[' ? State::csi : b == ']' ? State::osc : State::ground; return;
             case State::csi:
                 if (b >= 0x40 && b <= 0x7E) state_ = State::ground;
                 return;
@@ -107,9 +105,7 @@ private:
                 if (b == '\a') state_ = State::ground;
                 if (b == 0x1B) state_ = State::osc_esc;
                 return;
-            case State::osc_esc:
-                state_ = b == '\\' ? State::ground : State::osc;
-                return;
+            case State::osc_esc: state_ = b == '\\' ? State::ground : State::osc; return;
         }
     }
 
@@ -148,8 +144,8 @@ public:
             Clock::time_point wake = deadline;
             const bool may_read = reading_ == Reading::normal || (reading_ == Reading::slow && t >= next_slow_read_);
             if (reading_ == Reading::slow && !may_read) wake = std::min(wake, next_slow_read_);
-            std::array<pollfd, 2> fds = {{{may_read && !eof_ ? master_ : -1, POLLIN, 0},
-                                          {ended() ? -1 : pid_fd_, POLLIN, 0}}};
+            std::array<pollfd, 2> fds = {
+                {{may_read && !eof_ ? master_ : -1, POLLIN, 0}, {ended() ? -1 : pid_fd_, POLLIN, 0}}};
             const auto timeout = std::max<long long>(0, ms_between(t, wake) + 1);
             if (::poll(fds.data(), fds.size(), static_cast<int>(timeout)) < 0 && errno != EINTR) return false;
             if (fds[1].revents != 0) reap();

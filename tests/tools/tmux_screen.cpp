@@ -96,18 +96,15 @@ private:
 
     Json value() {
         switch (peek()) {
-            case '{':
-                return object();
-            case '[':
-                return array();
+            case '{': return object();
+            case '[': return array();
             case '"': {
                 Json v;
                 v.type = Json::Type::string;
                 v.text = string();
                 return v;
             }
-            default:
-                return number();
+            default: return number();
         }
     }
 
@@ -338,7 +335,7 @@ std::string line_drawing_glyph(char c) {
 // so those are taken as blanks in the default colours.
 std::vector<std::vector<SeenCell>> read_capture(std::string_view s) {
     std::vector<std::vector<SeenCell>> rows(1);
-    Pen pen;  // tmux carries the state from one row to the next
+    Pen pen;               // tmux carries the state from one row to the next
     bool shifted = false;  // between SO and SI: the line-drawing set
     std::size_t at = 0;
     while (at < s.size()) {
@@ -486,8 +483,9 @@ std::string read_all(std::istream& in) {
 int run(int argc, char** argv) {
     const std::optional<Mode> mode = argc >= 3 ? mode_named(argv[1]) : std::nullopt;
     if (!mode || argc > 4) {
-        std::fputs("usage: tmux_screen ansi16|indexed256|truecolor[/line-drawing] FRAME [CURSOR_X,CURSOR_Y] < capture\n",
-                   stderr);
+        std::fputs(
+            "usage: tmux_screen ansi16|indexed256|truecolor[/line-drawing] FRAME [CURSOR_X,CURSOR_Y] < capture\n",
+            stderr);
         return 2;
     }
     std::ifstream frame_file(argv[2]);

@@ -30,30 +30,18 @@ namespace {
 // What the VT100 line-drawing set shows for the bytes frames use.
 char32_t line_drawing_glyph(char c) {
     switch (c) {
-        case 'j':
-            return U'\u2518';
-        case 'k':
-            return U'\u2510';
-        case 'l':
-            return U'\u250C';
-        case 'm':
-            return U'\u2514';
-        case 'n':
-            return U'\u253C';
-        case 'q':
-            return U'\u2500';
-        case 't':
-            return U'\u251C';
-        case 'u':
-            return U'\u2524';
-        case 'v':
-            return U'\u2534';
-        case 'w':
-            return U'\u252C';
-        case 'x':
-            return U'\u2502';
-        default:
-            return U'?';
+        case 'j': return U'\u2518';
+        case 'k': return U'\u2510';
+        case 'l': return U'\u250C';
+        case 'm': return U'\u2514';
+        case 'n': return U'\u253C';
+        case 'q': return U'\u2500';
+        case 't': return U'\u251C';
+        case 'u': return U'\u2524';
+        case 'v': return U'\u2534';
+        case 'w': return U'\u252C';
+        case 'x': return U'\u2502';
+        default: return U'?';
     }
 }
 
@@ -165,7 +153,11 @@ int main(int argc, char** argv) {
                                    : colour_of(kav::sgr_foreground(config.caps.colours, cell.attr & kav::attr_fg_mask)))
                          << ' '
                          << colour_of(kav::sgr_background(config.caps.colours, (cell.attr & kav::attr_bg_mask) >> 4))
-                         << ' ' << (blank ? "-" : (cell.attr & kav::attr_blink) != 0 ? "1" : "0") << '\n';
+                         << ' '
+                         << (blank                                ? "-"
+                             : (cell.attr & kav::attr_blink) != 0 ? "1"
+                                                                  : "0")
+                         << '\n';
             }
     };
 

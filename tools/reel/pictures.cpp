@@ -101,8 +101,8 @@ void append_glyphs(std::string& out, const CellGrid& cells, int y) {
         out += "<text";
         if (blinks(first.attr)) out += " class=\"kav-blink\"";
         out += " x=\"" + std::to_string((x - 1) * cell_width) + "\" y=\"" +
-               std::to_string((y - 1) * cell_height + baseline) + "\" fill=\"" +
-               colour_hex(fg_of(first.attr)) + "\">" + markup_text(glyphs) + "</text>";
+               std::to_string((y - 1) * cell_height + baseline) + "\" fill=\"" + colour_hex(fg_of(first.attr)) + "\">" +
+               markup_text(glyphs) + "</text>";
         x = end + 1;
     }
 }
@@ -158,8 +158,9 @@ std::string contact_sheet(const std::vector<Hold>& holds) {
         "main{display:grid;grid-template-columns:repeat(auto-fill,720px);gap:20px 16px}\n"
         "figure{margin:0}\nfigure svg{display:block}\n"
         "figcaption{margin-top:4px;font-family:monospace}\n.hold{font-weight:bold}\n" +
-        font_face_css() + "\n" + std::string(blink_style) + "\n</style>\n</head>\n<body>\n<h1>kavtor: every hold of one pass (" +
-        std::to_string(holds.size()) + " holds; seconds as a rolling pass holds them)</h1>\n<main>\n";
+        font_face_css() + "\n" + std::string(blink_style) +
+        "\n</style>\n</head>\n<body>\n<h1>kavtor: every hold of one pass (" + std::to_string(holds.size()) +
+        " holds; seconds as a rolling pass holds them)</h1>\n<main>\n";
     for (const Hold& h : holds) {
         const std::string n = std::to_string(h.number);
         out += "<figure id=\"hold-" + n + "\">\n" + screen_svg(h.cells, h.cursor_x, h.cursor_y, false) +

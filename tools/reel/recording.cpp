@@ -40,14 +40,10 @@ std::string ansi_order_palette() {
 // The terminal the bytes are meant for, as the terminal host would judge it.
 std::string env_json(ColourMode mode) {
     switch (mode) {
-        case ColourMode::ansi16:
-            return R"({"TERM": "xterm"})";
-        case ColourMode::linux16:
-            return R"({"TERM": "linux"})";
-        case ColourMode::indexed256:
-            return R"({"TERM": "xterm-256color"})";
-        case ColourMode::truecolor:
-            break;
+        case ColourMode::ansi16: return R"({"TERM": "xterm"})";
+        case ColourMode::linux16: return R"({"TERM": "linux"})";
+        case ColourMode::indexed256: return R"({"TERM": "xterm-256color"})";
+        case ColourMode::truecolor: break;
     }
     return R"({"TERM": "xterm-256color", "COLORTERM": "truecolor"})";
 }

@@ -42,8 +42,8 @@ std::uint16_t vga_glyph_row(std::uint8_t code, int row) {
 bool vga_has_glyph(std::uint8_t code) { return vga_glyph_present[code] == '1'; }
 
 std::string font_face_css() {
-    return "@font-face{font-family:'" + std::string(vga_font_family) +
-           "';src:url(data:font/woff2;base64," + std::string(vga_font_woff2_base64) + ") format('woff2')}";
+    return "@font-face{font-family:'" + std::string(vga_font_family) + "';src:url(data:font/woff2;base64," +
+           std::string(vga_font_woff2_base64) + ") format('woff2')}";
 }
 
 Millis blink_change(int k, bool cursor) {
@@ -68,8 +68,8 @@ VgaPicture vga_picture(const CellGrid& cells, int cursor_x, int cursor_y, BlinkP
     pic.rgb.resize(static_cast<std::size_t>(vga_width) * vga_height * 3);
     std::array<std::uint32_t, 16> palette{};
     for (int c = 0; c < 16; ++c) palette[static_cast<std::size_t>(c)] = colour_rgb(c);
-    const bool cursor_on = phase.cursor && cursor_x >= 1 && cursor_x <= screen_width && cursor_y >= 1 &&
-                           cursor_y <= screen_height;
+    const bool cursor_on =
+        phase.cursor && cursor_x >= 1 && cursor_x <= screen_width && cursor_y >= 1 && cursor_y <= screen_height;
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
             const Cell& cell = cells[static_cast<std::size_t>(y * screen_width + x)];
@@ -81,7 +81,8 @@ VgaPicture vga_picture(const CellGrid& cells, int cursor_x, int cursor_y, BlinkP
                 std::uint16_t bits = text_shown ? vga_glyph_row(cell.ch, line) : 0;
                 if (cursor_here && line >= cursor_first_line && line <= cursor_last_line) bits = 0x1FF;
                 std::uint8_t* px =
-                    &pic.rgb[(static_cast<std::size_t>(y * vga_cell_height + line) * vga_width + x * vga_cell_width) * 3];
+                    &pic.rgb[(static_cast<std::size_t>(y * vga_cell_height + line) * vga_width + x * vga_cell_width) *
+                             3];
                 for (int col = 0; col < vga_cell_width; ++col) {
                     const std::uint32_t c = (bits & (0x100 >> col)) != 0 ? fg : bg;
                     *px++ = static_cast<std::uint8_t>(c >> 16);

@@ -67,14 +67,16 @@ std::vector<std::string> encoder_arguments(VideoFormat format) {
     switch (format) {
         case VideoFormat::webm:
             // Lossless VP9 in full chroma: text stays sharp, and still screens cost little.
-            return {"-c:v", "libvpx-vp9", "-lossless", "1", "-pix_fmt", "yuv444p", "-deadline", "realtime",
-                    "-cpu-used", "8", "-row-mt", "1", "-f", "webm"};
+            return {"-c:v",     "libvpx-vp9", "-lossless", "1",       "-pix_fmt", "yuv444p", "-deadline",
+                    "realtime", "-cpu-used",  "8",         "-row-mt", "1",        "-f",      "webm"};
         case VideoFormat::mp4:
             // The form every player takes; chroma at half resolution.
-            return {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "16", "-tune", "stillimage",
-                    "-video_track_timescale", "1000", "-movflags", "+faststart", "-f", "mp4"};
-        case VideoFormat::gif:
-            break;
+            return {"-c:v",    "libx264",    "-pix_fmt",
+                    "yuv420p", "-crf",       "16",
+                    "-tune",   "stillimage", "-video_track_timescale",
+                    "1000",    "-movflags",  "+faststart",
+                    "-f",      "mp4"};
+        case VideoFormat::gif: break;
     }
     // The palette (the second input) holds the sixteen colours exactly, so
     // nothing is dithered.
@@ -192,7 +194,7 @@ void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoForma
         std::ofstream(list_path, std::ios::binary) << list;
 
         std::vector<std::string> argv = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                         "-f", "concat", "-safe", "0", "-i", list_path};
+                                         "-f",   "concat",       "-safe",     "0",     "-i",       list_path};
         if (format == VideoFormat::gif) {
             const std::string palette = dir + "/palette.png";
             made.push_back(palette);
