@@ -113,7 +113,12 @@ no_deadline='^(0xffffffff|0xffffffffffffffff|0x0)$'
 # through another call), then the same call with no deadline is waited for.
 suspend_rolling_demo() {  # what
     local limit=$((SECONDS + E2E_TIMEOUT)) call before= at_hold
-    blocked_call >/dev/null || fail "$1: cannot read /proc/$pid/syscall (reading it needs ptrace access to kavtor)"
+    # Reading it takes ptrace access to kavtor, which a restricted ptrace
+    # scope (Yama) refuses for a process that is not our own child.
+    if ! blocked_call >/dev/null; then
+        echo "$1: cannot read /proc/$pid/syscall (no ptrace access to kavtor): skipped"
+        exit 77
+    fi
     until call=$(blocked_call) && [ "$call" = "$before" ] && [[ ${call%% *} =~ ^[0-9]+$ ]]; do
         [ $SECONDS -lt $limit ] || fail "$1: kavtor does not wait in its hold (it is in \"$call\")"
         before=$call
