@@ -11,27 +11,36 @@
 #include "kit/frames.hpp"
 #include "kit/narration.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
-#include "support/headless.hpp"
+#include "support/admin_screen.hpp"
 
 namespace kav {
 
 namespace {
 
 using kav::test::attr_run;
+using kav::test::region;
+using kav::test::region_without;
+using kav::test::repeat;
 
-class AdminMenus : public test::HeadlessTest {
+// Rows 1-24: row 25 keeps the status text of the last menu opened.
+constexpr Rect above_status{1, 1, 80, 24};
+
+// The menus played manually over the main screen, with a narration box in
+// the caption area; before holds that screen.
+class AdminMenus : public test::AdminScreenTest {
 protected:
-    CellGrid before{};  // the main screen with a narration box in the caption area
-
     void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-        console_take_screen();
-        set_scene();
+        AdminScreenTest::SetUp();
+        add_narration_box();
     }
 
+    // A fresh screen for the next case of a table.
     void set_scene() {
-        show_admin_main_screen();
+        restart(false);
+        add_narration_box();
+    }
+
+    void add_narration_box() {
         draw_narration_box({{14, 17, 66, 22}, true, " A narration box\n stands here."});
         before = screen().cells();
     }
@@ -45,19 +54,6 @@ protected:
 };
 
 constexpr Rect caption_area{14, 17, 68, 23};
-
-bool inside(const Rect& r, int x, int y) { return x >= r.l && x <= r.r && y >= r.t && y <= r.b; }
-
-// The cells of rows 1-24 outside `except` where two grids differ, as "x,y" list.
-std::string differences(const CellGrid& a, const CellGrid& b, const Rect& except = {0, 0, -1, -1}) {
-    std::string out;
-    for (int y = 1; y <= 24; ++y)
-        for (int x = 1; x <= 80; ++x) {
-            const auto i = static_cast<std::size_t>((y - 1) * 80 + (x - 1));
-            if (!inside(except, x, y) && !(a[i] == b[i])) out += std::to_string(x) + "," + std::to_string(y) + " ";
-        }
-    return out;
-}
 
 // Rows 2-14 that show a bar: light grey background with a coloured letter.
 // The main screen there is all black on light grey.
@@ -205,7 +201,7 @@ TEST_F(AdminMenus, EachMenuOpensOverTheMainScreenAndPutsItBack) {
         EXPECT_EQ(test::text(f, c.box.b + 1, c.box.l + 2, c.box.r + 2), std::string(c.box.r - c.box.l + 1, ' '));
 
         // The main screen and its narration box outside the saved rectangle stay as they were.
-        EXPECT_EQ(differences(f.cells, before, c.saved), "");
+        EXPECT_EQ(region_without(f.cells, above_status, c.saved), region_without(before, above_status, c.saved));
 
         // The status text covers the main screen's longer one, up to column 80.
         const std::string status(c.status);
@@ -215,7 +211,7 @@ TEST_F(AdminMenus, EachMenuOpensOverTheMainScreenAndPutsItBack) {
         EXPECT_EQ(f.cursor_y, 25);
 
         // Closed: title, box and whole shadow are gone, row 25 keeps the status text.
-        EXPECT_EQ(differences(screen().cells(), before), "");
+        EXPECT_EQ(region(screen().cells(), above_status), before_region(above_status));
         EXPECT_EQ(text(25), test::text(f, 25));
         EXPECT_EQ(screen().active_window(), (Rect{1, 25, 80, 25}));
     }
@@ -296,14 +292,14 @@ TEST_F(AdminMenus, PausesHoldsAndBarOfEveryAnimation) {
         EXPECT_EQ(pauses(run(c.fn)), c.pauses);
         // The narration box goes only where the animation clears the caption area, to light grey blanks.
         if (!c.clears_caption_area) {
-            EXPECT_EQ(differences(screen().cells(), before), "");
+            EXPECT_EQ(region(screen().cells(), above_status), before_region(above_status));
             continue;
         }
-        EXPECT_EQ(differences(screen().cells(), before, caption_area), "");
+        EXPECT_EQ(region_without(screen().cells(), above_status, caption_area),
+                  region_without(before, above_status, caption_area));
         for (int y = caption_area.t; y <= caption_area.b; ++y) {
             EXPECT_EQ(text(y, caption_area.l, caption_area.r), std::string(55, ' ')) << y;
-            for (int x = caption_area.l; x <= caption_area.r; ++x)
-                EXPECT_EQ(screen().at(x, y).attr & 0xF0, 0x70) << x << "," << y;
+            EXPECT_EQ(test::backgrounds(screen().cells(), y, caption_area.l, caption_area.r), repeat("7", 55)) << y;
         }
     }
 }

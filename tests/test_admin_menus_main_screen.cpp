@@ -4,6 +4,7 @@
 // The administrator main screen: every row laid out by the writer's wrap.
 #include <string>
 
+#include "console/colours.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "support/headless.hpp"
 
@@ -12,21 +13,16 @@ namespace kav {
 namespace {
 
 using kav::test::attr_run;
+using kav::test::repeat;
 
 class AdminMainScreen : public test::HeadlessTest {};
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 TEST_F(AdminMainScreen, WrapCarriesEachRowToItsPlace) {
     ASSERT_EQ(play(false,
                    [] {
                        // Whatever stood there before, in any window and colours, must not show through.
-                       console_set_bg(4);
-                       console_set_fg(14);
+                       console_set_bg(colour::red);
+                       console_set_fg(colour::yellow);
                        console_print("%s", std::string(1999, 'X'));
                        console_window(5, 5, 10, 10);
                        show_admin_main_screen();

@@ -5,32 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.hpp"
 #include "kit/narration.hpp"
 #include "scenes/desktop/command_prompt.hpp"
-#include "test_desktop_support.hpp"
+#include "support/desktop.hpp"
 
 namespace kav {
 
 namespace {
 
 using kav::test::attr_run;
-using kav::test::HeadlessTest;
 
-class CommandPrompt : public HeadlessTest {
+class CommandPrompt : public test::desktop::DesktopTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
+        DesktopTest::SetUp();
         console_take_screen();
         // Something to draw over.
-        console_set_bg(7);
+        console_set_bg(colour::light_grey);
         console_clear();
         console_print("leftover");
     }
-    void expect_left_behind(int cursor_x, int cursor_y) {
-        EXPECT_EQ(screen().active_window(), (Rect{1, 2, 80, 25}));
-        EXPECT_EQ(screen().cursor_x(), cursor_x);
-        EXPECT_EQ(screen().cursor_y(), cursor_y);
-        EXPECT_EQ(screen().attr(), 0x0F);
+    // Every prompt hands on its screen below the status row, white on black.
+    void expect_left_behind(int cursor_x, int cursor_y) const {
+        DesktopTest::expect_left_behind({1, 2, 80, 25}, cursor_x, cursor_y, 0x0F);
     }
     // The pauses, in the order they came.
     std::vector<int> pauses() const {

@@ -5,38 +5,20 @@
 #include <string>
 
 #include "scenes/desktop/program_selector.hpp"
-#include "test_desktop_support.hpp"
+#include "support/desktop.hpp"
 
 namespace kav {
 
 namespace {
 
 using kav::test::attr_run;
-using kav::test::HeadlessTest;
 using kav::test::hold;
-using kav::test::desktop::BarCell;
+using kav::test::desktop::Bars;
 using kav::test::desktop::lit_bars;
-using Bars = std::vector<BarCell>;
 
-class ProgramSelector : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-    }
-    void expect_left_behind(Rect window, int cursor_x, int cursor_y, std::uint8_t attr) {
-        EXPECT_EQ(screen().active_window(), window);
-        EXPECT_EQ(screen().cursor_x(), cursor_x);
-        EXPECT_EQ(screen().cursor_y(), cursor_y);
-        EXPECT_EQ(screen().attr(), attr);
-    }
-};
+using ProgramSelector = test::desktop::DesktopTest;
 
-std::string rule(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "─";
-    return s;
-}
+std::string rule(int n) { return test::repeat("─", n); }
 
 TEST_F(ProgramSelector, ScreenAtItsHold) {
     play(true, show_program_selector);

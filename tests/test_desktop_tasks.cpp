@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "scenes/desktop/server_tasks.hpp"
-#include "test_desktop_support.hpp"
+#include "support/desktop.hpp"
 
 namespace kav {
 
 namespace {
 
 using kav::test::attr_run;
-using kav::test::HeadlessTest;
 using kav::test::hold;
 using kav::test::desktop::BarCell;
+using kav::test::desktop::Bars;
 using kav::test::desktop::expect_narration_box;
 using kav::test::desktop::lit_bars;
-using Bars = std::vector<BarCell>;
 
 // What each chapter took: holds, hold seconds and the clock spent outside holds.
 struct ChapterCost {
@@ -33,17 +32,12 @@ std::ostream& operator<<(std::ostream& os, const ChapterCost& c) {
     return os << c.holds << " holds, " << c.hold_seconds << " s, " << c.pause_ms << " ms of pauses";
 }
 
-class TasksChapters : public HeadlessTest {
+class TasksChapters : public test::desktop::DesktopTest {
 protected:
     ChapterCost scheduled;
     ChapterCost remote;
     // Index into host.frames() where the remote execution chapter begins.
     std::size_t remote_first_frame = 0;
-
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-    }
 
     void play_both(bool rolling) {
         play(rolling, [this] {
@@ -93,9 +87,7 @@ TEST_F(TasksChapters, ManualHoldsAndPauses) {
     play_both(false);
     EXPECT_EQ(scheduled, (ChapterCost{5, 22, 5 * 300 + 400}));
     EXPECT_EQ(remote, (ChapterCost{4, 20, 6 * 300 + 400}));
-    std::vector<int> seconds;
-    for (const Frame* f : host.holds()) seconds.push_back(f->reason.value);
-    EXPECT_EQ(seconds, (std::vector<int>{3, 7, 2, 7, 3, 7, 4, 6, 3}));
+    EXPECT_EQ(hold_seconds(), (std::vector<int>{3, 7, 2, 7, 3, 7, 4, 6, 3}));
 }
 
 TEST_F(TasksChapters, RollingHoldsAndPauses) {

@@ -8,34 +8,24 @@
 
 #include "driver/demo.hpp"
 #include "scenes/desktop/desktop_tour.hpp"
-#include "test_desktop_support.hpp"
+#include "support/desktop.hpp"
 
 namespace kav {
 
 namespace {
 
 using kav::test::attr_run;
-using kav::test::HeadlessTest;
 using kav::test::hold;
-using kav::test::desktop::BarCell;
+using kav::test::desktop::Bars;
 using kav::test::desktop::expect_narration_box;
 using kav::test::desktop::lit_bars;
-using Bars = std::vector<BarCell>;
 
-class DesktopTour : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        host.space_when_idle = true;
-    }
-};
+using DesktopTour = test::desktop::DesktopTest;
 
 TEST_F(DesktopTour, ManualHoldsAndPauses) {
     play(false, play_desktop_tour);
     ASSERT_EQ(host.hold_count(), 14);
-    std::vector<int> seconds;
-    for (const Frame* f : host.holds()) seconds.push_back(f->reason.value);
-    EXPECT_EQ(seconds, (std::vector<int>{3, 9, 9, 9, 9, 9, 3, 3, 6, 3, 7, 2, 8, 6}));
+    EXPECT_EQ(hold_seconds(), (std::vector<int>{3, 9, 9, 9, 9, 9, 3, 3, 6, 3, 7, 2, 8, 6}));
     // Manual holds take none of the clock: what is left is typing and listing.
     EXPECT_EQ(host.sleep_total(), 600 + 950);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/demo.hpp"
+#include "kit/text.hpp"
 #include "scenes/slides/slides.hpp"
 #include "support/headless.hpp"
 
@@ -30,9 +31,10 @@ constexpr const char* bullets[] = {
     "Comprehensive Print Spooling and Printer Management",
 };
 
-std::string interior(const Frame& f, int row) { return test::text(f, row + 6, 7, 72); }
+// The slide box's interior: rows 7-20, columns 7-72.
+constexpr int interior_width = 66;
 
-std::string padded(const std::string& s) { return s + std::string(66 - s.size(), ' '); }
+std::string interior(const Frame& f, int row) { return test::text(f, row + 6, 7, 72); }
 
 class Slides : public HeadlessTest {
 protected:
@@ -47,23 +49,23 @@ TEST_F(Slides, BuildUpShowsOneBulletAtATimeEachOneRowLower) {
     ASSERT_EQ(host.hold_count(), 13);
     for (int k = 1; k <= 11; ++k) {
         const Frame& f = hold(host, k);
-        EXPECT_EQ(interior(f, 1), padded("                      Kestrovanne features")) << k;
+        EXPECT_EQ(interior(f, 1), padded("                      Kestrovanne features", interior_width)) << k;
         for (int row = 2; row <= 14; ++row) {
             const std::string expected = row == k + 2 ? "      * " + std::string(bullets[k - 1]) : "";
-            EXPECT_EQ(interior(f, row), padded(expected)) << "hold " << k << " row " << row;
+            EXPECT_EQ(interior(f, row), padded(expected, interior_width)) << "hold " << k << " row " << row;
         }
         EXPECT_EQ(test::attrs(f, k + 8, 7, 14), test::attr_run(0x1F, 8)) << k;
     }
     // The blank interval: the title alone, the cursor just right of it.
     const Frame& alone = hold(host, 12);
-    for (int row = 2; row <= 14; ++row) EXPECT_EQ(interior(alone, row), padded("")) << row;
+    for (int row = 2; row <= 14; ++row) EXPECT_EQ(interior(alone, row), padded("", interior_width)) << row;
     EXPECT_EQ(alone.cursor_x, 49);
     EXPECT_EQ(alone.cursor_y, 7);
 
     const Frame& all = hold(host, 13);
     for (int k = 1; k <= 11; ++k)
-        EXPECT_EQ(interior(all, k + 2), padded("      * " + std::string(bullets[k - 1]))) << k;
-    EXPECT_EQ(interior(all, 14), padded(""));
+        EXPECT_EQ(interior(all, k + 2), padded("      * " + std::string(bullets[k - 1]), interior_width)) << k;
+    EXPECT_EQ(interior(all, 14), padded("", interior_width));
 }
 
 TEST_F(Slides, BoxHasItsShadowAndEndsWithTheScreenAsFound) {
@@ -114,7 +116,7 @@ TEST_F(Slides, ClosingScreen) {
     int next = 0;
     for (int row = 1; row <= 14; ++row) {
         const bool has_text = next < 5 && lines[next].row == row;
-        EXPECT_EQ(interior(f, row), padded(has_text ? lines[next++].text : "")) << row;
+        EXPECT_EQ(interior(f, row), padded(has_text ? lines[next++].text : "", interior_width)) << row;
     }
     EXPECT_EQ(test::attrs(f, 9, 15, 16), "1f1f");
     EXPECT_EQ(f.cursor_x, 7 + 29);

@@ -5,13 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 #include "kit/glyphs.hpp"
+#include "kit/look.hpp"
+#include "kit/text.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
 
 namespace {
+
+constexpr int menu_bar_bg = colour::cyan;
+constexpr int menu_bar_fg = colour::black;
+// The panel is the light grey the dialogs stand on.
+constexpr int panel_bg = look::backdrop_bg;
+constexpr int panel_fg = colour::black;
 
 // 79 columns: column 80 of a one-row window is never written, so the row
 // cannot scroll.
@@ -24,7 +33,8 @@ static_assert(1 + title_dashes + panel_title.size() + title_dashes + 1 == 80);
 
 // Each format is 80 columns once both %c have become the side borders, so
 // the writer's wrap carries the stream from row to row.
-constexpr std::string_view blank_row = "%c                                                                              %c";
+constexpr std::string_view blank_row =
+    "%c                                                                              %c";
 constexpr std::array<std::string_view, 21> panel_rows = {
     "%c Your username:                KORV     Administering:     \\\\MARKETING1       %c",
     "%c Your computer name:   \\\\MARKETING1     0 remote administrators               %c",
@@ -58,28 +68,26 @@ static_assert(rows_are_80_columns());
 // Padded to 74 columns: an 80-column text in the bottom row would scroll the
 // whole panel up.
 constexpr std::string_view status_text = "  Press the ALT key to select a menu";
-constexpr std::size_t status_width = 74;
-
-std::string run(int code, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(code)); }
+constexpr int status_width = 74;
 
 }  // namespace
 
 void show_admin_main_screen() {
-    console_set_bg(3);
-    console_set_fg(0);
+    console_set_bg(menu_bar_bg);
+    console_set_fg(menu_bar_fg);
     console_window(1, 1, 80, 1);
     console_clear();
     console_print("%s", menu_bar);
 
-    console_set_bg(7);
-    console_set_fg(0);
+    console_set_bg(panel_bg);
+    console_set_fg(panel_fg);
     console_window(1, 2, 80, 25);
     console_clear();
     console_print("%c%s%s%s%c", glyph::top_left, run(glyph::horizontal, title_dashes), panel_title,
                   run(glyph::horizontal, title_dashes), glyph::top_right);
     for (std::string_view row : panel_rows) console_print(row, glyph::vertical, glyph::vertical);
     console_print("%c%s%c", glyph::bottom_left, run(glyph::horizontal, 78), glyph::bottom_right);
-    console_print("%s%s", status_text, std::string(status_width - status_text.size(), ' '));
+    console_print("%s", padded(status_text, status_width));
 }
 
 }  // namespace kav

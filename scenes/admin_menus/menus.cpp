@@ -8,23 +8,27 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
+#include "kit/text.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
 
 namespace {
 
-constexpr int title_fg = 3;  // cyan on black: the menu bar's colours reversed
-constexpr int title_bg = 0;
-constexpr int box_fg = 0;
-constexpr int box_bg = 3;
-constexpr int hot_key_fg = 4;
-constexpr int bar_bg = 7;
+// The box is in the menu bar's colours, black on cyan; an open menu's title
+// has them reversed.
+constexpr int title_fg = colour::cyan;
+constexpr int title_bg = colour::black;
+constexpr int box_fg = colour::black;
+constexpr int box_bg = colour::cyan;
+constexpr int hot_key_fg = colour::red;
+constexpr int bar_bg = colour::light_grey;
 
 struct MenuItem {
     std::string_view text;  // empty for a separator row
@@ -60,8 +64,8 @@ struct Menu {
 };
 
 constexpr std::array view_items = {
-    MenuItem{"Network servers...", 0, {}, 20, true},
-    MenuItem{"This workstation...", 5, {}, 0, true},
+    MenuItem{.text = "Network servers...", .hot = 0, .bar_width = 20, .parks_on_second = true},
+    MenuItem{.text = "This workstation...", .hot = 5, .parks_on_second = true},
     separator,
     MenuItem{"Print queues...", 0},
     MenuItem{"Comm queues...", 0},
@@ -73,17 +77,13 @@ constexpr std::array view_items = {
 };
 
 constexpr std::array message_items = {
-    MenuItem{"Send...", 0},
-    MenuItem{"Read...", 0},
-    separator,
-    MenuItem{"Log file...", 0},
-    MenuItem{"Aliases...", 0},
+    MenuItem{"Send...", 0}, MenuItem{"Read...", 0}, separator, MenuItem{"Log file...", 0}, MenuItem{"Aliases...", 0},
 };
 
 constexpr std::array config_items = {
-    MenuItem{"Logon...", 0, "Logon"},
-    MenuItem{"Logoff...", 2, "Logoff"},
-    MenuItem{"Load profile...", 5, "Load profile"},
+    MenuItem{.text = "Logon...", .hot = 0, .bar_name = "Logon"},
+    MenuItem{.text = "Logoff...", .hot = 2, .bar_name = "Logoff"},
+    MenuItem{.text = "Load profile...", .hot = 5, .bar_name = "Load profile"},
     MenuItem{"Save profile...", 0},
     MenuItem{"Server options...", 0},
     separator,
@@ -105,29 +105,83 @@ constexpr std::array status_items = {
 };
 
 constexpr std::array accounts_items = {
-    MenuItem{"Users/groups...", 0, "Users/Groups..."},
+    MenuItem{.text = "Users/groups...", .hot = 0, .bar_name = "Users/Groups..."},
     MenuItem{"File permissions...", 0},
     MenuItem{"Other permissions...", 0},
 };
 
-// Title window, box, box window, shadow, saved rectangle, bar columns, bar
-// colour, status text and its width. The Config title starts one column left
-// of the word in the menu bar; the other titles cover their names exactly.
+// The Config title starts one column left of the word in the menu bar; the
+// other titles cover their names exactly.
 constexpr Menu view_menu{
-    " View ", {4, 1, 10, 1}, {3, 2, 25, 13}, {3, 2, 26, 13}, {5, 3, 27, 14}, {2, 1, 27, 14},
-    4, 30, 1, " View local-area network servers", 68, view_items};
+    .title = " View ",
+    .title_window = {4, 1, 10, 1},
+    .box = {3, 2, 25, 13},
+    .box_window = {3, 2, 26, 13},
+    .shadow = {5, 3, 27, 14},
+    .saved = {2, 1, 27, 14},
+    .bar_l = 4,
+    .bar_r = 30,
+    .bar_fg = colour::blue,
+    .status = " View local-area network servers",
+    .status_width = 68,
+    .items = view_items,
+};
 constexpr Menu message_menu{
-    " Message ", {11, 1, 24, 1}, {10, 2, 24, 8}, {10, 2, 26, 8}, {12, 3, 26, 9}, {10, 1, 29, 9},
-    11, 30, 9, " Send a message", 57, message_items};
+    .title = " Message ",
+    .title_window = {11, 1, 24, 1},
+    .box = {10, 2, 24, 8},
+    .box_window = {10, 2, 26, 8},
+    .shadow = {12, 3, 26, 9},
+    .saved = {10, 1, 29, 9},
+    .bar_l = 11,
+    .bar_r = 30,
+    .bar_fg = colour::light_blue,
+    .status = " Send a message",
+    .status_width = 57,
+    .items = message_items,
+};
 constexpr Menu config_menu{
-    " Config ", {20, 1, 28, 1}, {19, 2, 39, 12}, {19, 2, 42, 12}, {21, 3, 41, 13}, {19, 1, 42, 13},
-    20, 50, 1, " Log on to the local-area network", 61, config_items};
+    .title = " Config ",
+    .title_window = {20, 1, 28, 1},
+    .box = {19, 2, 39, 12},
+    .box_window = {19, 2, 42, 12},
+    .shadow = {21, 3, 41, 13},
+    .saved = {19, 1, 42, 13},
+    .bar_l = 20,
+    .bar_r = 50,
+    .bar_fg = colour::blue,
+    .status = " Log on to the local-area network",
+    .status_width = 61,
+    .items = config_items,
+};
 constexpr Menu status_menu{
-    " Status ", {30, 1, 40, 1}, {29, 2, 58, 12}, {29, 2, 65, 18}, {31, 3, 60, 13}, {28, 1, 65, 13},
-    30, 64, 9, " Check the status of shared devices", 61, status_items};
+    .title = " Status ",
+    .title_window = {30, 1, 40, 1},
+    .box = {29, 2, 58, 12},
+    .box_window = {29, 2, 65, 18},
+    .shadow = {31, 3, 60, 13},
+    .saved = {28, 1, 65, 13},
+    .bar_l = 30,
+    .bar_r = 64,
+    .bar_fg = colour::light_blue,
+    .status = " Check the status of shared devices",
+    .status_width = 61,
+    .items = status_items,
+};
 constexpr Menu accounts_menu{
-    " Accounts ", {39, 1, 56, 1}, {38, 2, 61, 6}, {38, 2, 62, 18}, {40, 3, 63, 7}, {37, 1, 63, 13},
-    39, 61, 9, " Manage user and group accounts", 66, accounts_items};
+    .title = " Accounts ",
+    .title_window = {39, 1, 56, 1},
+    .box = {38, 2, 61, 6},
+    .box_window = {38, 2, 62, 18},
+    .shadow = {40, 3, 63, 7},
+    .saved = {37, 1, 63, 13},
+    .bar_l = 39,
+    .bar_r = 61,
+    .bar_fg = colour::light_blue,
+    .status = " Manage user and group accounts",
+    .status_width = 66,
+    .items = accounts_items,
+};
 
 constexpr int interior_width(const Menu& m) { return m.box.r - m.box.l - 1; }
 
@@ -137,7 +191,8 @@ constexpr bool fits(const Menu& m) {
         if (static_cast<int>(std::max(item.text.size(), item.bar_name.size())) + 1 > interior_width(m)) return false;
         if (!item.text.empty() && (item.hot < 0 || item.hot >= static_cast<int>(item.text.size()))) return false;
     }
-    return m.box_window.r > m.box.r && m.bar_r - m.bar_l + 1 > interior_width(m) && static_cast<int>(m.status.size()) <= m.status_width && m.status_width < 80;
+    return m.box_window.r > m.box.r && m.bar_r - m.bar_l + 1 > interior_width(m) &&
+           static_cast<int>(m.status.size()) <= m.status_width && m.status_width < 80;
 }
 static_assert(fits(view_menu) && fits(message_menu) && fits(config_menu) && fits(status_menu) && fits(accounts_menu));
 
@@ -150,16 +205,8 @@ struct BarWalk {
     bool pauses_on_last_item;
 };
 
-constexpr BarWalk status_walk{0, 300, 300, false};
-constexpr BarWalk accounts_walk{200, 200, 200, true};
-
-std::string run(int code, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(code)); }
-
-std::string padded(std::string_view text, int width) {
-    std::string s(text);
-    s.resize(static_cast<std::size_t>(std::max(width, static_cast<int>(text.size()))), ' ');
-    return s;
-}
+constexpr BarWalk status_walk{.opening_ms = 0, .step_ms = 300, .target_ms = 300, .pauses_on_last_item = false};
+constexpr BarWalk accounts_walk{.opening_ms = 200, .step_ms = 200, .target_ms = 200, .pauses_on_last_item = true};
 
 // The box as one stream: each row's glyphs and a line feed, the bottom row
 // without one, so that a box window ending on the box's last row never scrolls.
@@ -182,7 +229,7 @@ void write_box(const Menu& m) {
 }
 
 void open_menu(const Menu& m, Snapshot& saved) {
-    console_save_rect(m.saved.l, m.saved.t, m.saved.r, m.saved.b, saved);
+    save_rect(m.saved, saved);
 
     console_window(m.title_window.l, m.title_window.t, m.title_window.r, m.title_window.b);
     console_set_fg(title_fg);
@@ -200,12 +247,11 @@ void open_menu(const Menu& m, Snapshot& saved) {
 }
 
 // Title, box, bar and shadow go; row 25 keeps the status text.
-void close_menu(const Menu& m, const Snapshot& saved) {
-    console_restore_rect(m.saved.l, m.saved.t, m.saved.r, m.saved.b, saved);
-}
+void close_menu(const Menu& m, const Snapshot& saved) { restore_rect(m.saved, saved); }
 
 int item_count(const Menu& m) {
-    return static_cast<int>(std::count_if(m.items.begin(), m.items.end(), [](const MenuItem& i) { return !i.text.empty(); }));
+    return static_cast<int>(
+        std::count_if(m.items.begin(), m.items.end(), [](const MenuItem& i) { return !i.text.empty(); }));
 }
 
 // The screen row of item number n (1-based, separators not counted).
@@ -228,8 +274,13 @@ void draw_item(const Menu& m, int n, bool under_bar) {
     const std::string text = padded(std::string(" ").append(item.bar_name.empty() ? item.text : item.bar_name),
                                     item.bar_width > 0 ? item.bar_width : interior_width(m));
     const bool park_on_last = under_bar && !item.parks_on_second;
-    draw_highlight({{m.bar_l, row, m.bar_r, row}, under_bar ? m.bar_fg : box_fg, under_bar ? bar_bg : box_bg, text,
-                    park_on_last, item.hot + 1, hot_key_fg});
+    draw_highlight({.window = {m.bar_l, row, m.bar_r, row},
+                    .fg = under_bar ? m.bar_fg : box_fg,
+                    .bg = under_bar ? bar_bg : box_bg,
+                    .text = text,
+                    .park = park_on_last,
+                    .hot = item.hot + 1,
+                    .hot_fg = hot_key_fg});
     if (under_bar && item.parks_on_second) console_goto(2, 1);
 }
 
@@ -268,27 +319,35 @@ void show_menu(const Menu& m, std::source_location where = std::source_location:
 // runs through without waiting for the space bar.
 struct FixedWalk {
     const Menu* menu;
-    Snapshot* slot;  // nullptr: a snapshot of the routine's own
+    Snapshot* slot = nullptr;  // nullptr: a snapshot of the routine's own
     int opening_ms;
     int target;
-    bool clears_caption_area;
+    bool clears_caption_area = false;
 };
 
 constexpr int fixed_step_ms = 300;
 constexpr int fixed_target_ms = 400;
 
-constexpr FixedWalk view_to_servers{&view_menu, nullptr, 300, 1, false};
-constexpr FixedWalk view_to_this_workstation{&view_menu, nullptr, 300, 2, true};
-constexpr FixedWalk view_to_print_queues{&view_menu, &screen_slot_6, 300, 3, true};
-constexpr FixedWalk view_to_this_server{&view_menu, nullptr, 300, 5, true};
-constexpr FixedWalk message_to_send{&message_menu, &screen_slot_4, 200, 1, false};
-constexpr FixedWalk config_to_load_profile{&config_menu, nullptr, 0, 3, false};
+constexpr FixedWalk view_to_servers{.menu = &view_menu, .opening_ms = 300, .target = 1};
+constexpr FixedWalk view_to_this_workstation{
+    .menu = &view_menu, .opening_ms = 300, .target = 2, .clears_caption_area = true};
+constexpr FixedWalk view_to_print_queues{
+    .menu = &view_menu, .slot = &screen_slot_6, .opening_ms = 300, .target = 3, .clears_caption_area = true};
+constexpr FixedWalk view_to_this_server{
+    .menu = &view_menu, .opening_ms = 300, .target = 5, .clears_caption_area = true};
+constexpr FixedWalk message_to_send{.menu = &message_menu, .slot = &screen_slot_4, .opening_ms = 200, .target = 1};
+constexpr FixedWalk config_to_load_profile{.menu = &config_menu, .opening_ms = 0, .target = 3};
 
 void play_fixed_walk(const FixedWalk& w) {
     Snapshot own{};
     Snapshot& saved = w.slot != nullptr ? *w.slot : own;
     open_menu(*w.menu, saved);
-    walk_bar(*w.menu, {w.opening_ms, fixed_step_ms, fixed_target_ms, true}, w.target);
+    walk_bar(*w.menu,
+             {.opening_ms = w.opening_ms,
+              .step_ms = fixed_step_ms,
+              .target_ms = fixed_target_ms,
+              .pauses_on_last_item = true},
+             w.target);
     if (w.clears_caption_area) clear_caption_area();
     close_menu(*w.menu, saved);
 }

@@ -6,11 +6,16 @@
 #include <array>
 #include <string_view>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 
 namespace kav {
 
 namespace {
+
+// Both prompts are white on black below their status row.
+constexpr int screen_fg = colour::white;
+constexpr int screen_bg = colour::black;
 
 struct PromptScreen {
     int status_bg;
@@ -20,9 +25,18 @@ struct PromptScreen {
 };
 
 constexpr PromptScreen command_prompt{
-    1, 15, "  Avix     Ctrl+Esc = Program Selector                        Type HELP = help", "[C:\\]"};
+    .status_bg = colour::blue,
+    .status_fg = colour::white,
+    .status = "  Avix     Ctrl+Esc = Program Selector                        Type HELP = help",
+    .prompt = "[C:\\]",
+};
+// A white background, which the console shows as light grey.
 constexpr PromptScreen compatibility_box{
-    15, 1, "  DOS      Ctrl+Esc = Program Selector                        Type HELP = help", "C:\\>"};
+    .status_bg = colour::white,
+    .status_fg = colour::blue,
+    .status = "  DOS      Ctrl+Esc = Program Selector                        Type HELP = help",
+    .prompt = "C:\\>",
+};
 
 // Everything after the typed command, one line a pause; the blank row under
 // the directory name is a line of its own, the one under the summary comes
@@ -60,8 +74,8 @@ void show_prompt_screen(const PromptScreen& s) {
     console_print("%s", s.status);
 
     console_window(1, 2, 80, 25);
-    console_set_fg(15);
-    console_set_bg(0);
+    console_set_fg(screen_fg);
+    console_set_bg(screen_bg);
     console_clear();
     console_print("%s", s.prompt);
 }
@@ -75,8 +89,8 @@ void show_compatibility_box() { show_prompt_screen(compatibility_box); }
 void print_dir_listing() {
     // Whatever narration box stands over the prompt goes first.
     console_window(3, 10, 70, 25);
-    console_set_fg(15);
-    console_set_bg(0);
+    console_set_fg(screen_fg);
+    console_set_bg(screen_bg);
     console_clear();
 
     console_window(1, 2, 80, 25);

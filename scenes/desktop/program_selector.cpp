@@ -8,31 +8,34 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
-#include "kit/frames.hpp"
+#include "kit/dialog.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
+#include "kit/text.hpp"
 #include "scenes/desktop/select_bar.hpp"
 
 namespace kav {
 
 namespace {
 
-constexpr int bar_fg = 15;
-constexpr int bar_bg_on = 5;
-constexpr int bar_bg_off = 0;
+// Black on light grey along the top, cyan on black below; the entries are
+// white and so is the bar's text.
+constexpr int top_row_bg = colour::light_grey;
+constexpr int top_row_fg = colour::black;
+constexpr int screen_bg = colour::black;
+constexpr int screen_fg = colour::cyan;
+constexpr int entry_fg = colour::white;
+constexpr int bar_fg = colour::white;
+constexpr int bar_bg_on = colour::magenta;
+constexpr int bar_bg_off = colour::black;
 constexpr int bar_width = 30;
-constexpr int first_entry_row = 13;
 
 constexpr std::array<std::string_view, 7> start_entries = {
-    "* Avix Command Prompt *",
-    "Network Administrator",
-    "Logon to network",
-    "View Server Console",
-    "View Network Services",
-    "View Scheduled Tasks",
-    "Far Job a Program",
+    "* Avix Command Prompt *", "Network Administrator", "Logon to network",  "View Server Console",
+    "View Network Services",   "View Scheduled Tasks",  "Far Job a Program",
 };
 
 constexpr std::array<std::string_view, 3> running_entries = {
@@ -40,6 +43,22 @@ constexpr std::array<std::string_view, 3> running_entries = {
     "QSH.EXE",
     "Network Administrator",
 };
+
+// The bar pads an entry to its width and never cuts one.
+constexpr bool entries_fit(std::span<const std::string_view> entries) {
+    for (std::string_view entry : entries)
+        if (static_cast<int>(entry.size()) > bar_width) return false;
+    return true;
+}
+static_assert(entries_fit(start_entries) && entries_fit(running_entries));
+
+// Both panes in the screen's colours, with no shadow: the start pane's frame
+// ends on row 23, the running pane's reaches row 24 and is one row shorter
+// inside.
+constexpr Dialog start_frame{
+    .box = {1, 9, 39, 23}, .frame = FrameKind::caption, .shadow = false, .bg = screen_bg, .fg = screen_fg};
+constexpr Dialog running_frame{
+    .box = {41, 9, 80, 24}, .frame = FrameKind::pane, .shadow = false, .bg = screen_bg, .fg = screen_fg};
 
 struct PaneLayout {
     std::string_view heading;  // printed after three blanks
@@ -49,8 +68,10 @@ struct PaneLayout {
     int bar_r;  // to well past the bar's end, so it never wraps
 };
 
-constexpr PaneLayout start_pane{"Start a Program ", 16, start_entries, 5, 48};
-constexpr PaneLayout running_pane{"Switch to a Running Program", 27, running_entries, 45, 79};
+constexpr PaneLayout start_pane{
+    .heading = "Start a Program ", .rule = 16, .entries = start_entries, .bar_l = 5, .bar_r = 48};
+constexpr PaneLayout running_pane{
+    .heading = "Switch to a Running Program", .rule = 27, .entries = running_entries, .bar_l = 45, .bar_r = 79};
 
 const PaneLayout& layout(Pane pane) { return pane == Pane::start ? start_pane : running_pane; }
 
@@ -58,8 +79,8 @@ const PaneLayout& layout(Pane pane) { return pane == Pane::start ? start_pane : 
 // text, one a row.
 void print_pane(const PaneLayout& pane) {
     console_print("   %s\n", pane.heading);
-    console_print("   %s\n\n", std::string(static_cast<std::size_t>(pane.rule), static_cast<char>(glyph::horizontal)));
-    console_set_fg(15);
+    console_print("   %s\n\n", run(glyph::horizontal, pane.rule));
+    console_set_fg(entry_fg);
     for (std::string_view entry : pane.entries) console_print("  %c%s\n", glyph::square, entry);
 }
 
@@ -67,32 +88,35 @@ void print_pane(const PaneLayout& pane) {
 
 void write_select_bar(int row, Pane pane, bool on) {
     const PaneLayout& p = layout(pane);
-    std::string text(p.entries[static_cast<std::size_t>(row - first_entry_row)]);
-    text.resize(bar_width, ' ');
-    draw_highlight({{p.bar_l, row, p.bar_r, row}, bar_fg, on ? bar_bg_on : bar_bg_off, text, true});
+    const std::string text = padded(p.entries[static_cast<std::size_t>(row - first_entry_row)], bar_width);
+    draw_highlight({.window = {p.bar_l, row, p.bar_r, row},
+                    .fg = bar_fg,
+                    .bg = on ? bar_bg_on : bar_bg_off,
+                    .text = text,
+                    .park = true});
 }
 
 void show_program_selector() {
     console_window(1, 1, 80, 1);
-    console_set_bg(7);
-    console_set_fg(0);
+    console_set_bg(top_row_bg);
+    console_set_fg(top_row_fg);
     console_clear();
-    console_print("    Update%s%c    F1=Help", std::string(51, ' '), glyph::vertical);
+    console_print("%s%c    F1=Help", padded("    Update", 61), glyph::vertical);
 
     console_window(1, 2, 80, 25);
-    console_set_bg(0);
-    console_set_fg(3);
+    console_set_bg(screen_bg);
+    console_set_fg(screen_fg);
     console_clear();
-    console_print("\n%sProgram Selector\n", std::string(31, ' '));
-    console_print("\n  Use %c or %c to move between Start a Program and Switch to a Running Program.", glyph::arrow_left,
-                  glyph::arrow_right);
+    console_print("\n%sProgram Selector\n", run(' ', 31));
+    console_print("\n  Use %c or %c to move between Start a Program and Switch to a Running Program.",
+                  glyph::arrow_left, glyph::arrow_right);
     console_print("\n  Use %c or %c to move select bar, then press Enter.  Press F10 to Update lists.", glyph::arrow_up,
                   glyph::arrow_down);
 
-    draw_caption_frame(1, 9, 39, 23, 0, 3);
+    draw_dialog_box(start_frame);
     print_pane(start_pane);
 
-    draw_pane_frame(41, 9, 80, 24, 0, 3);
+    draw_dialog_box(running_frame);
     print_pane(running_pane);
 
     write_select_bar(13, Pane::running, true);

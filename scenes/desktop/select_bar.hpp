@@ -9,7 +9,10 @@ namespace kav {
 
 enum class Pane { start, running };
 
-// Writes the entry on the pane's row (13 is the first entry) padded to the
+// The screen row of both panes' first entry.
+inline constexpr int first_entry_row = 13;
+
+// Writes the entry on the pane's row (first_entry_row and down) padded to the
 // bar's width, white on magenta when on, white on black when off, and parks
 // the cursor on the bar's last cell. Leaves the bar's one-row window active.
 void write_select_bar(int row, Pane pane, bool on);

@@ -9,7 +9,9 @@
 
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/frames.hpp"
 #include "kit/narration.hpp"
+#include "kit/text.hpp"
 #include "scenes/desktop/command_prompt.hpp"
 #include "scenes/desktop/program_selector.hpp"
 #include "scenes/desktop/select_bar.hpp"
@@ -18,35 +20,38 @@ namespace kav {
 
 namespace {
 
-constexpr NarrationBox task_scheduling_caption{
-    {13, 18, 68, 24}, false,
-    "  Kestrovanne allows the administrator to schedule \n"
-    "  tasks that will run at prescribed times of the \n"
-    "  day or days of the week.  Examples of such tasks\n"
-    "  may be backups, starting or stopping a service\n"
-    "  or sending a message to a user or group."};
+constexpr NarrationBox task_scheduling_caption{{13, 18, 68, 24},
+                                               false,
+                                               "  Kestrovanne allows the administrator to schedule \n"
+                                               "  tasks that will run at prescribed times of the \n"
+                                               "  day or days of the week.  Examples of such tasks\n"
+                                               "  may be backups, starting or stopping a service\n"
+                                               "  or sending a message to a user or group."};
 
-constexpr NarrationBox at_example_caption{
-    {14, 18, 66, 23}, false,
-    "\n"
-    "  This example shows the \"AT\" command and the\n"
-    "  format for four scheduled tasks."};
+// What the restore after the task scheduling box puts back: from column 12,
+// one left of the box, so those cells come back too.
+constexpr Rect task_scheduling_under{12, 18, 68, 24};
 
-constexpr NarrationBox remote_run_option_caption{
-    {14, 18, 66, 23}, false,
-    "  When a server is installed, several options   \n"
-    "  are set.  The \"Farjob\" option allows servers\n"
-    "  to execute jobs submitted from the workstations."};
+constexpr NarrationBox at_example_caption{{14, 18, 66, 23},
+                                          false,
+                                          "\n"
+                                          "  This example shows the \"AT\" command and the\n"
+                                          "  format for four scheduled tasks."};
 
-constexpr NarrationBox remote_run_output_caption{
-    {11, 18, 70, 24}, false,
-    "  Output from the \"Farjob\" program is shown on the   \n"
-    "  workstation, although the program is running on the  \n"
-    "  server.  This is a valuable feature for compute bound\n"
-    "  processes, such as compiles, report generation,      \n"
-    "  database indexing and printer output formatting."};
+constexpr NarrationBox remote_run_option_caption{{14, 18, 66, 23},
+                                                 false,
+                                                 "  When a server is installed, several options   \n"
+                                                 "  are set.  The \"Farjob\" option allows servers\n"
+                                                 "  to execute jobs submitted from the workstations."};
 
-constexpr int first_start_row = 13;
+constexpr NarrationBox remote_run_output_caption{{11, 18, 70, 24},
+                                                 false,
+                                                 "  Output from the \"Farjob\" program is shown on the   \n"
+                                                 "  workstation, although the program is running on the  \n"
+                                                 "  server.  This is a valuable feature for compute bound\n"
+                                                 "  processes, such as compiles, report generation,      \n"
+                                                 "  database indexing and printer output formatting."};
+
 constexpr int scheduled_tasks_row = 18;
 constexpr int remote_run_row = 19;
 constexpr int bar_step_ms = 300;
@@ -66,8 +71,8 @@ constexpr int at_rule_width = 79;
 // The bar leaves the running Tilvar prompt and steps down the start pane,
 // one entry lit at a time, until it rests on the target.
 void walk_start_pane_to(int target_row) {
-    write_select_bar(first_start_row, Pane::running, false);
-    for (int row = first_start_row; row <= target_row; ++row) {
+    write_select_bar(first_entry_row, Pane::running, false);
+    for (int row = first_entry_row; row <= target_row; ++row) {
         write_select_bar(row, Pane::start, true);
         if (row == target_row) {
             sleep_ms(bar_arrival_ms);
@@ -93,7 +98,7 @@ void print_at_listing() {
     console_print("a");
     console_print("t\n\n");
     console_print("Status ID   Day                     Time    Command Line\n");
-    console_print("%s\n", std::string(at_rule_width, '-'));
+    console_print("%s\n", run('-', at_rule_width));
     for (std::string_view task : scheduled_tasks) console_print("%s\n", task);
     console_print("\n[C:\\]");
 }
@@ -106,12 +111,11 @@ void print_remote_run_output() {
 
 void play_scheduled_tasks_chapter() {
     show_program_selector();
-    // From column 12, one left of the box: the restore puts those cells back too.
     Snapshot under{};
-    console_save_rect(12, 18, 68, 24, under);
+    save_rect(task_scheduling_under, under);
     caption_task_scheduling();
     hold_screen(7);
-    console_restore_rect(12, 18, 68, 24, under);
+    restore_rect(task_scheduling_under, under);
     move_selector_to_scheduled_tasks();
     show_command_prompt();
     print_at_listing();
@@ -122,11 +126,12 @@ void play_scheduled_tasks_chapter() {
 }
 
 void play_remote_run_chapter() {
+    // The box has no shadow: its frame is all it covers.
     Snapshot under{};
-    console_save_rect(14, 18, 66, 23, under);
+    save_rect(remote_run_option_caption.frame, under);
     caption_remote_run_option();
     hold_screen(7);
-    console_restore_rect(14, 18, 66, 23, under);
+    restore_rect(remote_run_option_caption.frame, under);
     move_selector_to_remote_run();
     show_command_prompt();
     print_remote_run_output();

@@ -7,13 +7,28 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.hpp"
 #include "console/console.hpp"
 #include "driver/pacing.hpp"
+#include "kit/dialog.hpp"
 #include "kit/frames.hpp"
+#include "kit/look.hpp"
+#include "kit/text.hpp"
 
 namespace kav {
 
 namespace {
+
+// A narration box's white on blue caption frame, with its shadow.
+constexpr Dialog slide_box{
+    .box = {6, 6, 73, 21}, .frame = FrameKind::caption, .bg = look::narration_bg, .fg = look::narration_fg};
+
+// Everything the slides draw on, put back after them.
+constexpr Rect whole_screen{1, 1, 80, 25};
+
+// The slides' text is white; a bullet is blanked in light grey.
+constexpr int text_fg = colour::white;
+constexpr int blanked_fg = colour::light_grey;
 
 constexpr std::string_view title = "                      Kestrovanne features";
 
@@ -44,14 +59,11 @@ std::string bullet_line(std::size_t k) { return "      * " + std::string(bullets
 // Interior row of bullet k (0-based): one row under the title, then a blank.
 int bullet_row(std::size_t k) { return static_cast<int>(k) + 3; }
 
-void draw_slide_box() {
-    blank_region(8, 7, 75, 22);
-    draw_caption_frame(6, 6, 73, 21, 1, 15);
-}
+void draw_slide_box() { draw_dialog_box(slide_box); }
 
 void white() {
     console_bright();
-    console_set_fg(15);
+    console_set_fg(text_fg);
 }
 
 void print_title() {
@@ -63,9 +75,9 @@ void print_title() {
 // Overwrites a bullet's row with blanks in light grey, then back to white.
 void blank_bullet(std::size_t k) {
     console_dim();
-    console_set_fg(7);
+    console_set_fg(blanked_fg);
     console_goto(1, bullet_row(k));
-    console_print("%s", std::string(bullet_line(k).size(), ' '));
+    console_print("%s", run(' ', static_cast<int>(bullet_line(k).size())));
     white();
 }
 
@@ -73,7 +85,7 @@ void blank_bullet(std::size_t k) {
 
 void play_feature_slides() {
     Snapshot before{};
-    console_save_rect(1, 1, 80, 25, before);
+    save_rect(whole_screen, before);
 
     draw_slide_box();
     console_bright();
@@ -95,7 +107,7 @@ void play_feature_slides() {
     for (std::size_t k = 0; k < bullets.size(); ++k) console_print("\n%s", bullet_line(k));
     hold_screen(5);
 
-    console_restore_rect(1, 1, 80, 25, before);
+    restore_rect(whole_screen, before);
 }
 
 void draw_closing_text() {

@@ -24,6 +24,15 @@ inline std::string region(const CellGrid& cells, Rect r) {
     return out;
 }
 
+// region() with the cells of hidden blanked out: two screens compared this
+// way must agree everywhere but there.
+inline std::string region_without(CellGrid cells, Rect r, Rect hidden) {
+    for (int y = hidden.t; y <= hidden.b; ++y)
+        for (int x = hidden.l; x <= hidden.r; ++x)
+            cells[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))] = Cell{};
+    return region(cells, r);
+}
+
 // The background digit of each cell: blanks look alike whatever foreground
 // they were cleared in, so a shadow or a cleared area is checked by this.
 inline std::string backgrounds(const CellGrid& cells, int y, int x1 = 1, int x2 = screen_width) {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-// Helpers for the simulated desktop's tests: where the Program Selector's
-// select bar stands on a screen, and what a narration box shows.
+// Helpers for the simulated desktop's tests: the fixture they share, where
+// the Program Selector's select bar stands on a screen, and what a narration
+// box shows.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,14 +27,40 @@ inline std::ostream& operator<<(std::ostream& os, const BarCell& b) {
     return os << (b.running_pane ? "running:" : "start:") << b.row;
 }
 
+using Bars = std::vector<BarCell>;
+
+// A desktop scene on a fresh host; a manual run gets a space at every hold.
+class DesktopTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        host.space_when_idle = true;
+    }
+
+    // The window, cursor and colours a scene hands on to the next.
+    void expect_left_behind(Rect window, int cursor_x, int cursor_y, std::uint8_t attr) const {
+        EXPECT_EQ(screen().active_window(), window);
+        EXPECT_EQ(screen().cursor_x(), cursor_x);
+        EXPECT_EQ(screen().cursor_y(), cursor_y);
+        EXPECT_EQ(screen().attr(), attr);
+    }
+
+    // The seconds of each hold of the run so far.
+    [[nodiscard]] std::vector<int> hold_seconds() const {
+        std::vector<int> seconds;
+        for (const Frame* f : host.holds()) seconds.push_back(f->reason.value);
+        return seconds;
+    }
+};
+
 constexpr int bar_width = 30;
 
 inline int bar_left(bool running_pane) { return running_pane ? 45 : 5; }
 
 // Every entry whose 30 bar columns are all white on magenta. A partly lit
 // entry, or magenta in any other colour, shows up as a failure of its own.
-inline std::vector<BarCell> lit_bars(const CellGrid& cells) {
-    std::vector<BarCell> lit;
+inline Bars lit_bars(const CellGrid& cells) {
+    Bars lit;
     for (bool running : {false, true}) {
         const int last = running ? 15 : 19;
         for (int row = 13; row <= last; ++row) {
@@ -53,8 +82,7 @@ inline std::vector<BarCell> lit_bars(const CellGrid& cells) {
 // blank) or blank.
 inline void expect_narration_box(const Frame& f, Rect box, const std::map<int, std::string>& rows) {
     const int width = box.r - box.l - 1;
-    std::string dashes;
-    for (int i = 0; i < width; ++i) dashes += "─";
+    const std::string dashes = repeat("─", width);
     EXPECT_EQ(text(f, box.t, box.l, box.r), "┌" + dashes + "┐");
     EXPECT_EQ(text(f, box.b, box.l, box.r), "└" + dashes + "┘");
     for (int y = box.t + 1; y < box.b; ++y) {
