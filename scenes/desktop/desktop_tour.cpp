@@ -18,63 +18,54 @@ constexpr Rect selector_box{17, 18, 63, 24};
 constexpr Rect prompt_box{17, 19, 63, 24};
 constexpr Rect compatibility_box{17, 19, 64, 24};
 
-constexpr NarrationBox program_selector_caption{
-    selector_box, false,
-    "     This is the Avix Program Selector    \n"
-    "\n"
-    " The menu on the left is a list of programs\n"
-    " that can be selected to run on the Avix   \n"
-    " server."};
+constexpr NarrationBox program_selector_caption{selector_box, false,
+                                                "     This is the Avix Program Selector    \n"
+                                                "\n"
+                                                " The menu on the left is a list of programs\n"
+                                                " that can be selected to run on the Avix   \n"
+                                                " server."};
 
-constexpr NarrationBox menu_editor_caption{
-    selector_box, false,
-    " The Avix user or Kestrovanne Administrator \n"
-    " can easily create new menu items through an\n"
-    " easy to use menu editor."};
+constexpr NarrationBox menu_editor_caption{selector_box, false,
+                                           " The Avix user or Kestrovanne Administrator \n"
+                                           " can easily create new menu items through an\n"
+                                           " easy to use menu editor."};
 
-constexpr NarrationBox running_programs_caption{
-    selector_box, false,
-    " The menu on the right shows programs that  \n"
-    " are currently running.  All applications   \n"
-    " can be started and stopped WITHOUT stopping\n"
-    " the server."};
+constexpr NarrationBox running_programs_caption{selector_box, false,
+                                                " The menu on the right shows programs that  \n"
+                                                " are currently running.  All applications   \n"
+                                                " can be started and stopped WITHOUT stopping\n"
+                                                " the server."};
 
-constexpr NarrationBox moving_the_select_bar_caption{
-    selector_box, false,
-    "\n"
-    "   Use a mouse or the cursor keys to move   \n"
-    "   between the menus and menu items."};
+constexpr NarrationBox moving_the_select_bar_caption{selector_box, false,
+                                                     "\n"
+                                                     "   Use a mouse or the cursor keys to move   \n"
+                                                     "   between the menus and menu items."};
 
-constexpr NarrationBox starting_an_application_caption{
-    selector_box, false,
-    " Click on the entry or highlight the entry  \n"
-    " and hit return to start an application from\n"
-    " the left hand menu, or to select a running \n"
-    " application from the right hand menu."};
+constexpr NarrationBox starting_an_application_caption{selector_box, false,
+                                                       " Click on the entry or highlight the entry  \n"
+                                                       " and hit return to start an application from\n"
+                                                       " the left hand menu, or to select a running \n"
+                                                       " application from the right hand menu."};
 
-constexpr NarrationBox command_prompt_caption{
-    prompt_box, false,
-    "   This is the Avix command prompt.  Avix \n"
-    "   uses familiar Tilvar commands such as  \n"
-    "   \"dir\" and \"copy\"."};
+constexpr NarrationBox command_prompt_caption{prompt_box, false,
+                                              "   This is the Avix command prompt.  Avix \n"
+                                              "   uses familiar Tilvar commands such as  \n"
+                                              "   \"dir\" and \"copy\"."};
 
-constexpr NarrationBox switching_applications_caption{
-    prompt_box, false,
-    "  To hot key between Avix applications that\n"
-    "  are running and the DOS \"compatibility  \n"
-    "  box\" press <ALT><ESC>."};
+constexpr NarrationBox switching_applications_caption{prompt_box, false,
+                                                      "  To hot key between Avix applications that\n"
+                                                      "  are running and the DOS \"compatibility  \n"
+                                                      "  box\" press <ALT><ESC>."};
 
-constexpr NarrationBox compatibility_box_caption{
-    compatibility_box, false,
-    "  This is the DOS 3.x compatibility box. You \n"
-    "  can run your existing Tilvar applications  \n"
-    "  in this mode."};
+constexpr NarrationBox compatibility_box_caption{compatibility_box, false,
+                                                 "  This is the DOS 3.x compatibility box. You \n"
+                                                 "  can run your existing Tilvar applications  \n"
+                                                 "  in this mode."};
 
-constexpr NarrationBox back_to_selector_caption{
-    compatibility_box, false,
-    "\n"
-    "  Return to the program selector at any time \n"
-    "  by pressing <CRTL><ESC>."};
+constexpr NarrationBox back_to_selector_caption{compatibility_box, false,
+                                                "\n"
+                                                "  Return to the program selector at any time \n"
+                                                "  by pressing <CRTL><ESC>."};
 
 }  // namespace
 
