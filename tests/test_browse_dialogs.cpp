@@ -24,16 +24,8 @@ constexpr std::uint8_t list_attr = 0x1F;      // white on blue
 constexpr std::uint8_t pressed_attr = 0x17;   // light grey on blue
 constexpr std::uint8_t selected_attr = 0x71;  // blue on light grey
 
-std::string rep(const char* glyph, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += glyph;
-    return s;
-}
-
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
+using test::padded;
+using test::repeat;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -144,53 +136,53 @@ TEST_F(Browse, DialogsAsDrawn) {
     };
     auto entry = [&](int run, const char* text, int row, int rows, int left, int right) {
         const std::string glyph = row == rows - 1 ? "↓" : row == 0 ? "↑" : row == 1 ? "▓" : "▒";
-        return "│" + blanks(left) + "│" + pad(text, static_cast<std::size_t>(run)) + glyph + blanks(right) + "│";
+        return "│" + blanks(left) + "│" + padded(text, run) + glyph + blanks(right) + "│";
     };
     std::vector<std::string> servers = {
-        "┌" + rep("─", 20) + " Servers Available on Network " + rep("─", 21) + "┐",
-        "│  Servername [\\\\MARKETING1" + rep("·", 22) + "]" + blanks(22) + "│",
+        "┌" + repeat("─", 20) + " Servers Available on Network " + repeat("─", 21) + "┐",
+        "│  Servername [\\\\MARKETING1" + repeat("·", 22) + "]" + blanks(22) + "│",
         "│" + blanks(71) + "│",
         "│    Visible server    Remark" + blanks(43) + "│",
-        "│   ┌" + rep("─", 63) + "┐   │",
+        "│   ┌" + repeat("─", 63) + "┐   │",
     };
     const char* servers_entries[] = {
         " MARKETING1       This server is located on the fourth floor", " SALES1", "", "", "", "", ""};
     for (int row = 0; row < 7; ++row) servers.push_back(entry(63, servers_entries[row], row, 7, 3, 3));
-    servers.push_back("│   └" + rep("─", 63) + "┘   │");
-    servers.push_back("├" + rep("─", 71) + "┤");
+    servers.push_back("│   └" + repeat("─", 63) + "┘   │");
+    servers.push_back("├" + repeat("─", 71) + "┤");
     servers.push_back("│   < Zoom >" + blanks(49) + "< Done >   │");
-    servers.push_back("└" + rep("─", 71) + "┘");
+    servers.push_back("└" + repeat("─", 71) + "┘");
 
     std::vector<std::string> resources = {
-        "┌" + rep("─", 22) + " Resources at \\\\MARKETING1 " + rep("─", 22) + "┐",
+        "┌" + repeat("─", 22) + " Resources at \\\\MARKETING1 " + repeat("─", 22) + "┐",
         "│" + blanks(17) + "Marketing server on fourth floor" + blanks(22) + "│",
         "│" + blanks(71) + "│",
         "│" + blanks(7) + "Net name    Type    Used as        Remark" + blanks(23) + "│",
-        "│   ┌" + rep("─", 61) + "┐     │",
+        "│   ┌" + repeat("─", 61) + "┐     │",
     };
     const char* resources_entries[] = {
         "  CDRIVE        Disk    E:             Root of drive C", "  HAYES MODEM   Comm    Com1:          Hayes Modem",
         "  DEVKT         Disk    G:             Devtools", "  LASERJET      Printer LPT1:          Laser printer", ""};
     for (int row = 0; row < 5; ++row) resources.push_back(entry(61, resources_entries[row], row, 5, 3, 5));
-    resources.push_back("│   └" + rep("─", 61) + "┘     │");
+    resources.push_back("│   └" + repeat("─", 61) + "┘     │");
     resources.push_back("│" + blanks(71) + "│");
-    resources.push_back("├" + rep("─", 71) + "┤");
+    resources.push_back("├" + repeat("─", 71) + "┤");
     resources.push_back("│  < Use >  < Un-use >" + blanks(38) + "< Done >    │");
-    resources.push_back("└" + rep("─", 71) + "┘");
+    resources.push_back("└" + repeat("─", 71) + "┘");
 
     std::vector<std::string> in_use = {
-        "┌" + rep("─", 12) + " Network Resources in Use at Your Workstation " + rep("─", 13) + "┐",
+        "┌" + repeat("─", 12) + " Network Resources in Use at Your Workstation " + repeat("─", 13) + "┐",
         "│" + blanks(71) + "│",
         "│" + blanks(6) + "Device     Making use of                  Remark" + blanks(17) + "│",
-        "│   ┌" + rep("─", 63) + "┐   │",
+        "│   ┌" + repeat("─", 63) + "┐   │",
     };
     const char* in_use_entries[] = {" G:   \\\\SERVER\\SHARENAME", " H:   \\\\KORVOS\\EUROPA", "", "", "", ""};
     for (int row = 0; row < 6; ++row) in_use.push_back(entry(63, in_use_entries[row], row, 6, 3, 3));
-    in_use.push_back("│   └" + rep("─", 63) + "┘   │");
+    in_use.push_back("│   └" + repeat("─", 63) + "┘   │");
     in_use.push_back("│" + blanks(17) + "[ ] Pause using printers and comm devices" + blanks(13) + "│");
-    in_use.push_back("├" + rep("─", 71) + "┤");
+    in_use.push_back("├" + repeat("─", 71) + "┤");
     in_use.push_back("│    <Add Use>   <Zoom>   <Delete>" + blanks(31) + "<Done> │");
-    in_use.push_back("└" + rep("─", 71) + "┘");
+    in_use.push_back("└" + repeat("─", 71) + "┘");
 
     const Case cases[] = {
         {"servers available", [] { show_servers_available(); }, {3, 6, 75, 21}, {7, 10, 71, 18}, servers},

@@ -99,7 +99,7 @@ TEST_F(CommandPrompt, DirListingOverANarrationBox) {
     };
     for (int y = 2; y <= 25; ++y) {
         const std::string line = listing[y - 2];
-        EXPECT_EQ(text(y), line + std::string(80 - line.size(), ' ')) << "row " << y;
+        EXPECT_EQ(text(y), test::padded(line, 80)) << "row " << y;
         EXPECT_EQ(attrs(y), attr_run(0x0F, 80)) << "row " << y;
     }
     EXPECT_EQ(text(1, 3, 6), "Avix");  // nothing scrolled

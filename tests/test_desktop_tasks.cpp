@@ -160,7 +160,7 @@ TEST_F(TasksChapters, ScheduledTasksScreens) {
     };
     for (int y = 2; y <= 25; ++y) {
         const std::string line = y <= 11 ? listing[y - 2] : "";
-        EXPECT_EQ(test::text(at, y), line + std::string(80 - line.size(), ' ')) << y;
+        EXPECT_EQ(test::text(at, y), test::padded(line, 80)) << y;
         EXPECT_EQ(test::attrs(at, y), attr_run(0x0F, 80)) << y;
     }
     EXPECT_EQ(test::text(at, 1, 3, 6), "Avix");
@@ -211,7 +211,7 @@ TEST_F(TasksChapters, RemoteRunStartsOnTheSelectorTheScheduledChapterLeaves) {
     const char* lines[] = {"[C:\\]Farjob index.exe", "", "Database is being reindexed.", "", "[C:\\]"};
     for (int y = 2; y <= 25; ++y) {
         const std::string line = y <= 6 ? lines[y - 2] : "";
-        EXPECT_EQ(test::text(output, y), line + std::string(80 - line.size(), ' ')) << y;
+        EXPECT_EQ(test::text(output, y), test::padded(line, 80)) << y;
     }
     EXPECT_EQ(output.cursor_x, 6);
     EXPECT_EQ(output.cursor_y, 6);

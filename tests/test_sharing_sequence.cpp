@@ -42,11 +42,7 @@ protected:
     }
 };
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string s(text);
-    s.resize(width, ' ');
-    return s;
-}
+using test::padded;
 
 TEST_F(SharingSequence, StepsFourToTwelveHoldAndPauseAsTheStoryboardSays) {
     play_pass();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "driver/demo.hpp"
-#include "kit/text.hpp"
 #include "scenes/slides/slides.hpp"
 #include "support/headless.hpp"
 
@@ -49,23 +48,23 @@ TEST_F(Slides, BuildUpShowsOneBulletAtATimeEachOneRowLower) {
     ASSERT_EQ(host.hold_count(), 13);
     for (int k = 1; k <= 11; ++k) {
         const Frame& f = hold(host, k);
-        EXPECT_EQ(interior(f, 1), padded("                      Kestrovanne features", interior_width)) << k;
+        EXPECT_EQ(interior(f, 1), test::padded("                      Kestrovanne features", interior_width)) << k;
         for (int row = 2; row <= 14; ++row) {
             const std::string expected = row == k + 2 ? "      * " + std::string(bullets[k - 1]) : "";
-            EXPECT_EQ(interior(f, row), padded(expected, interior_width)) << "hold " << k << " row " << row;
+            EXPECT_EQ(interior(f, row), test::padded(expected, interior_width)) << "hold " << k << " row " << row;
         }
         EXPECT_EQ(test::attrs(f, k + 8, 7, 14), test::attr_run(0x1F, 8)) << k;
     }
     // The blank interval: the title alone, the cursor just right of it.
     const Frame& alone = hold(host, 12);
-    for (int row = 2; row <= 14; ++row) EXPECT_EQ(interior(alone, row), padded("", interior_width)) << row;
+    for (int row = 2; row <= 14; ++row) EXPECT_EQ(interior(alone, row), test::padded("", interior_width)) << row;
     EXPECT_EQ(alone.cursor_x, 49);
     EXPECT_EQ(alone.cursor_y, 7);
 
     const Frame& all = hold(host, 13);
     for (int k = 1; k <= 11; ++k)
-        EXPECT_EQ(interior(all, k + 2), padded("      * " + std::string(bullets[k - 1]), interior_width)) << k;
-    EXPECT_EQ(interior(all, 14), padded("", interior_width));
+        EXPECT_EQ(interior(all, k + 2), test::padded("      * " + std::string(bullets[k - 1]), interior_width)) << k;
+    EXPECT_EQ(interior(all, 14), test::padded("", interior_width));
 }
 
 TEST_F(Slides, BoxHasItsShadowAndEndsWithTheScreenAsFound) {
@@ -116,7 +115,7 @@ TEST_F(Slides, ClosingScreen) {
     int next = 0;
     for (int row = 1; row <= 14; ++row) {
         const bool has_text = next < 5 && lines[next].row == row;
-        EXPECT_EQ(interior(f, row), padded(has_text ? lines[next++].text : "", interior_width)) << row;
+        EXPECT_EQ(interior(f, row), test::padded(has_text ? lines[next++].text : "", interior_width)) << row;
     }
     EXPECT_EQ(test::attrs(f, 9, 15, 16), "1f1f");
     EXPECT_EQ(f.cursor_x, 7 + 29);

@@ -12,6 +12,7 @@
 
 #include "console/cp437.hpp"
 #include "console/term_output.hpp"
+#include "support/headless.hpp"
 #include "support/vga.hpp"
 
 namespace kav {
@@ -519,11 +520,7 @@ CellGrid row_grid(const std::vector<Segment>& segments) {
     return g;
 }
 
-std::string repeated(std::string_view glyph, int n) {
-    std::string s;
-    for (int k = 0; k < n; ++k) s += glyph;
-    return s;
-}
+using test::repeat;
 
 TEST(TermRenderer, CostModelPicksTheCheapestForm) {
     struct Case {
@@ -534,7 +531,7 @@ TEST(TermRenderer, CostModelPicksTheCheapestForm) {
         std::string body;  // the next frame's bytes inside the bracket; the cursor ends at (1,1)
     };
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
-    const std::string box_line = repeated("\xC4", 10);
+    const std::string box_line = repeat("\xC4", 10);
     // clang-format off
     const std::vector<Case> cases = {
         {"blanks before unchanged text: ECH, and the move after it is to the cursor's place anyway",
@@ -552,7 +549,7 @@ TEST(TermRenderer, CostModelPicksTheCheapestForm) {
         {"a frame line repeated where REP takes UTF-8", {}, {{5, box_line}}, all_caps,
          "\x1b[3;5H\xe2\x94\x80\x1b[9b\x1b[H"},
         {"a frame line written where REP takes one byte only", {}, {{5, box_line}}, tmux_caps,
-         "\x1b[3;5H" + repeated("\xe2\x94\x80", 10) + "\x1b[H"},
+         "\x1b[3;5H" + repeat("\xe2\x94\x80", 10) + "\x1b[H"},
         {"a REP of four cells costs what writing them does: written", {}, {{10, "====="}}, all_caps,
          "\x1b[3;10H=====\x1b[H"},
         {"a run in another attribute is not part of the repeat", {}, {{10, "======"}, {16, "===", 0x1E}}, all_caps,
@@ -647,7 +644,7 @@ TEST(TermRenderer, LineDrawingRepeatedInTheShiftedSet) {
     caps.glyphs.utf8 = false;
     TermRenderer r(caps);
     (void)r.render(row_grid({}), 1, 1);
-    EXPECT_EQ(printable(r.render(row_grid({{5, repeated("\xC4", 10)}, {15, "ok"}}), 1, 1)),
+    EXPECT_EQ(printable(r.render(row_grid({{5, repeat("\xC4", 10)}, {15, "ok"}}), 1, 1)),
               printable(frame("\x1b[3;5H\x0eq\x1b[9b\x0fok\x1b[H")));
 }
 

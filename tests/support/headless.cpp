@@ -46,4 +46,10 @@ std::string repeat(std::string_view s, int n) {
     return out;
 }
 
+std::string padded(std::string_view text, int width) {
+    std::string out(text);
+    if (width > static_cast<int>(out.size())) out.append(static_cast<std::size_t>(width) - out.size(), ' ');
+    return out;
+}
+
 }  // namespace kav::test

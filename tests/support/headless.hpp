@@ -59,6 +59,9 @@ protected:
 [[nodiscard]] std::string dump(const CellGrid& cells, int t = 1, int b = screen_height);
 // s written n times over: a run of a multi-byte glyph, say.
 [[nodiscard]] std::string repeat(std::string_view s, int n);
+// The text followed by blanks up to width columns of one-byte text; a longer
+// text stays whole, so that a wrong expectation shows as one.
+[[nodiscard]] std::string padded(std::string_view text, int width);
 // The same attribute repeated n times, as row_attrs writes it.
 [[nodiscard]] std::string attr_run(std::uint8_t attr, int n);
 
