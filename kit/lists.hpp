@@ -38,7 +38,7 @@ struct Highlight {
     bool park = false;
     // The index in text of a hot-key letter drawn in hot_fg; -1 for none.
     int hot = -1;
-    int hot_fg = 0;
+    int hot_fg = colour::black;
 };
 
 // Writes the text in the highlight's colours over what stands there.
