@@ -71,17 +71,6 @@ play_pass() {  # the mode under test, the other mode
     expect_final_clear "$mode: exit screen"
 }
 
-# After the pass: the terminal's modes are those from before it. The wrapper
-# takes them just after it writes the status.
-expect_modes_restored() {  # what
-    local limit=$((SECONDS + E2E_TIMEOUT))
-    until [ -s "$E2E_DIR/stty.after" ]; do
-        [ $SECONDS -lt $limit ] || fail "$1: no stty after the pass"
-        sleep 0.1
-    done
-    expect_stty_restored
-}
-
 # run_configs CONFIG...: each "MODE OTHER TERM COLORTERM LC_ALL HIDE_TMUX"
 # (- for none) is one manual pass, kavtor seeing that TERM, COLORTERM and
 # LC_ALL (- for no locale variable at all, the C locale), and, with
@@ -96,11 +85,10 @@ run_configs() {
         [ "$no_tmux" = - ] && no_tmux=
         no_locale=
         [ "$lc_all" = - ] && no_locale=1
-        rm -f "$E2E_DIR/stty.after"
         E2E_TERM=$term E2E_COLORTERM=$colorterm E2E_LC_ALL=$lc_all E2E_NO_TMUX=$no_tmux E2E_NO_LOCALE=$no_locale \
             start_kavtor -m
         play_pass "$mode" "$other"
-        expect_modes_restored "$mode"
+        expect_stty_restored
         echo "ok: $mode on $term${no_tmux:+ (TMUX hidden)}${E2E_SILENT_RELAY:+ (no cursor position reports)}"
     done
     echo "ok ($((frames - 1)) holds, $# terminals)"

@@ -72,8 +72,9 @@ start_kavtor() {
         if [ -n "${E2E_NO_LOCALE:-}" ]; then echo 'unset LANG LC_ALL LC_CTYPE'; fi
         echo 'stty -g > stty.before'
         echo '"$@"'
-        echo 'echo $? > status.part && mv status.part status'
-        echo 'stty -g > stty.after'
+        # The modes first: once the status is there, so are they.
+        echo 'code=$?; stty -g > stty.after'
+        echo 'echo $code > status.part && mv status.part status'
         printf 'printf %%s %q\n' "${E2E_AFTER_TEXT:-}"
         echo 'exec sleep 3600'
     } > "$E2E_DIR/run.sh"
