@@ -35,6 +35,8 @@
 //                within its first MiB (else what it sent is written to
 //                FILE.sent)
 //   state        report the G0 set and the cursor as they are now
+// A synchronized update is presented at its end, as terminals that know it
+// do: text: does not see a screen half drawn.
 // Report lines: "query", "palette-set <entries>", "palette-reset" (the Linux
 // console's), "osc-palette-set <entry=rrggbb>...", "osc-palette-reset", "frame"
 // (once for a run of frames), "step <step>", "stopped", "exit status=N" or
@@ -143,7 +145,10 @@ public:
     [[nodiscard]] bool has_sent(std::string_view bytes) const { return sent_.find(bytes) != std::string::npos; }
     [[nodiscard]] const std::string& sent() const { return sent_; }
 
+    // As a terminal that presents a synchronized update at its end: while
+    // one is open the screen is half drawn and shows nothing yet.
     [[nodiscard]] bool shows(std::string_view text) const {
+        if (updating_) return false;
         for (int y = 0; y < rows; ++y)
             if (row_text(y).find(text) != std::string::npos) return true;
         return false;
@@ -329,6 +334,7 @@ private:
         p.push_back(v);
         auto arg = [&p](std::size_t k, int def) { return k < p.size() && p[k] > 0 ? p[k] : def; };
         if (is_private) {
+            if (p[0] == 2026) updating_ = b == 'h';
             if (p[0] == 2026 && b == 'h') event("frame");
             if (p[0] == 25) cursor_shown_ = b == 'h';
             return;
@@ -507,7 +513,8 @@ private:
     std::string background_;  // the 24-bit background set, in xterm's report form
     std::string sent_;        // the bytes the program sent, from the start
     bool framed_ = false;
-    int colour_form_ = 0;  // index into the forms the report names
+    bool updating_ = false;  // inside a synchronized update
+    int colour_form_ = 0;    // index into the forms the report names
     char32_t utf8_ = 0;
     int utf8_left_ = 0;
     int wraps_ = 0;
