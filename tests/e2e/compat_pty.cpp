@@ -668,7 +668,8 @@ int main(int argc, char** argv) {
         term.event("step " + s);
         const std::string_view arg = std::string_view(s).substr(s.find(':') + 1);
         if (s.starts_with("text:")) {
-            ok = wait_for([&] { return term.shows(arg) || exited; }) && !exited;
+            // Text the program shows as it ends counts: it may be read in one go with the end.
+            ok = wait_for([&] { return term.shows(arg) || exited; }) && term.shows(arg);
         } else if (s.starts_with("keys:")) {
             const std::string keys = unescape(arg);
             ok = ::write(master, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
@@ -676,7 +677,7 @@ int main(int argc, char** argv) {
             const int sig = signal_named(arg);
             ok = sig != 0 && kill(pid, sig) == 0;
         } else if (s == "query") {
-            ok = wait_for([&] { return term.queried() || exited; }) && !exited;
+            ok = wait_for([&] { return term.queried() || exited; }) && term.queried();
         } else if (s == "stopped") {
             ok = wait_for([&] { return stopped || exited; }) && !exited;
         } else if (s == "cont") {
