@@ -5,7 +5,14 @@
 # files a Debian package is expected to have, from what the build installs.
 # - the man pages compressed (gzip -9n: no name, no time stamp);
 # - the copyright file, the licence in the machine-readable format;
-# - a changelog, compressed likewise.
+# - a changelog, compressed likewise;
+# - the programs without the compiler's .comment and .note sections, and
+#   no second licence file beside the copyright file.
+# Other generators (the source tarball) get the tree as it is.
+
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 
 file(GLOB_RECURSE kav_staged_docdirs LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 set(kav_root "")
@@ -31,6 +38,19 @@ file(GLOB kav_pages "${kav_root}/${CPACK_KAV_MANDIR}/man*/*.[1-9]")
 foreach(page ${kav_pages})
   kav_gzip("${page}")
 endforeach()
+
+file(GLOB kav_programs "${kav_root}/${CPACK_KAV_BINDIR}/*")
+foreach(program ${kav_programs})
+  file(READ "${program}" kav_magic LIMIT 4 HEX)
+  if(kav_magic STREQUAL "7f454c46" AND CPACK_KAV_STRIP)
+    execute_process(COMMAND ${CPACK_KAV_STRIP} --remove-section=.comment --remove-section=.note "${program}"
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "deb-tree: strip ${program} failed")
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${kav_doc}/LICENSE")
 
 file(READ "${CPACK_RESOURCE_FILE_LICENSE}" kav_license)
 string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) ([^\n]*)\n\n" "" kav_terms "${kav_license}")
