@@ -9,8 +9,10 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <utility>
 
 #include "console/capabilities.hpp"
+#include "console/environment.hpp"
 #include "console/screen.hpp"
 #include "console/terminfo.hpp"
 
@@ -23,10 +25,13 @@ constexpr std::array<std::string_view, 4> common_colour_terms = {"xterm-256color
 
 std::string size_text(int cols, int rows) { return std::to_string(cols) + " × " + std::to_string(rows); }
 
-// What helps when TERM does not name a colour terminal this system knows.
-std::string run_with(std::string_view suggestion, std::string_view otherwise) {
-    if (suggestion.empty()) return std::string(otherwise);
-    return "try TERM=" + std::string(suggestion) + " kavdemo";
+// What helps when TERM does not name a colour terminal this system knows:
+// here the command with a TERM that has an entry; over ssh that TERM, set
+// where the viewer runs ssh (the server takes the client's TERM).
+std::string term_help(std::string_view suggestion, std::string_view otherwise, const RefusalAudience& audience) {
+    if (suggestion.empty()) return "  " + std::string(otherwise);
+    if (audience.over_ssh) return "  set TERM=" + std::string(suggestion) + " where you run ssh, then connect again";
+    return "  try TERM=" + std::string(suggestion) + " " + audience.command;
 }
 
 }  // namespace
@@ -47,33 +52,48 @@ std::string suggested_term(std::string_view term,
     return {};
 }
 
-std::vector<std::string> refusal_reasons(const DisplayFacts& facts, bool has_entry, std::string_view suggestion) {
+std::vector<std::string> refusal_reasons(const DisplayFacts& facts, bool has_entry, std::string_view suggestion,
+                                         const RefusalAudience& audience) {
     std::vector<std::string> reasons;
     const std::string& term = facts.env.term;
     const bool colour = decide_caps(facts.env, facts.terminfo).colour_terminal;
+    const std::string again = " and run " + audience.command + " again";
+    const auto add = [&](std::string found, std::string_view needed, std::string help) {
+        reasons.push_back(std::move(found));
+        reasons.push_back("  the demo needs " + std::string(needed));
+        reasons.push_back(std::move(help));
+    };
     if (term.empty() || term == "dumb") {
-        reasons.push_back((term.empty() ? std::string("TERM is not set") : std::string("TERM is dumb")) +
-                          "; the demo needs the name of a colour terminal there — " +
-                          run_with(suggestion, "set TERM to the terminal's name and run kavdemo again"));
+        const std::string name_it = audience.over_ssh ? "set TERM to your terminal's name where you run ssh"
+                                                      : "set TERM to the terminal's name" + again;
+        add(term.empty() ? "TERM is not set" : "TERM is dumb", "the name of a colour terminal there",
+            term_help(suggestion, name_it, audience));
     } else if (!colour && !has_entry) {
-        reasons.push_back("no terminfo entry for TERM=" + term + " here; the demo needs one with colours — " +
-                          run_with(suggestion, "install one (on Debian: ncurses-term) and run kavdemo again"));
+        add("no terminfo entry for TERM=" + term + " here", "one with colours",
+            term_help(suggestion, "install one (on Debian: ncurses-term)" + again, audience));
     } else if (!colour) {
         const std::optional<int> colours = facts.terminfo.colours;
         const std::string found = colours ? std::to_string(*colours) + " colours" : std::string("no colours");
-        reasons.push_back("the terminfo entry for TERM=" + term + " has " + found + "; the demo needs " +
-                          std::to_string(colours_needed) + " — " +
-                          run_with(suggestion, "run kavdemo in a colour terminal"));
+        const std::string elsewhere =
+            audience.over_ssh ? "connect from a colour terminal" : "run " + audience.command + " in a colour terminal";
+        add("the terminfo entry for TERM=" + term + " has " + found, std::to_string(colours_needed) + " colours",
+            term_help(suggestion, elsewhere, audience));
     }
     if (!window_fits(facts.size))
-        reasons.push_back("this window is " + size_text(facts.size.cols, facts.size.rows) + "; the demo needs " +
-                          size_text(screen_width, screen_height) + " — enlarge it and run kavdemo again");
+        add("this window is " + size_text(facts.size.cols, facts.size.rows), size_text(screen_width, screen_height),
+            "  enlarge it" + again);
     return reasons;
 }
 
-std::vector<std::string> refusal_reasons_here(const DisplayFacts& facts) {
+std::vector<std::string> refusal_reasons_here(const DisplayFacts& facts, std::string_view started_as) {
     const auto colours_of = [](std::string_view name) { return terminfo_colours(name); };
-    return refusal_reasons(facts, terminfo_entry_found(facts.env.term), suggested_term(facts.env.term, colours_of));
+    RefusalAudience audience;
+    const std::string_view command = env_or_empty(command_variable);
+    audience.command = std::string(!command.empty() ? command : started_as);
+    if (audience.command.empty()) audience.command = "kavdemo";
+    audience.over_ssh = !env_or_empty("SSH_CONNECTION").empty();
+    return refusal_reasons(facts, terminfo_entry_found(facts.env.term), suggested_term(facts.env.term, colours_of),
+                           audience);
 }
 
 bool hand_over_reasons(std::string_view fd_text, const std::vector<std::string>& reasons) {

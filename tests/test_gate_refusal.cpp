@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -33,16 +34,20 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
         const char* suggestion;
         Lines lines;
     };
-    const std::string size_needed = "; the demo needs 80 × 25 — enlarge it and run kavdemo again";
+    const std::string size_needed = "  the demo needs 80 × 25";
+    const std::string enlarge = "  enlarge it and run ./build/kavdemo again";
+    const std::string colours_needed = "  the demo needs 8 colours";
+    const std::string entry_needed = "  the demo needs one with colours";
+    const std::string name_needed = "  the demo needs the name of a colour terminal there";
     const Case cases[] = {
         // Terminals that pass say nothing.
         {"xterm-256color", "", 256, true, 80, 25, "", {}},
         {"xterm-kitty", "truecolor", std::nullopt, false, 120, 40, "", {}},  // COLORTERM stands in for the entry
         {"xterm", "", 8, true, 0, 0, "", {}},                                // size unknown: taken to fit
         // The size: both sizes, whichever side is short.
-        {"xterm-256color", "", 256, true, 80, 24, "", {"this window is 80 × 24" + size_needed}},
-        {"xterm-256color", "", 256, true, 79, 25, "", {"this window is 79 × 25" + size_needed}},
-        {"xterm-256color", "", 256, true, 40, 12, "", {"this window is 40 × 12" + size_needed}},
+        {"xterm-256color", "", 256, true, 80, 24, "", {"this window is 80 × 24", size_needed, enlarge}},
+        {"xterm-256color", "", 256, true, 79, 25, "", {"this window is 79 × 25", size_needed, enlarge}},
+        {"xterm-256color", "", 256, true, 40, 12, "", {"this window is 40 × 12", size_needed, enlarge}},
         // The colours of the entry.
         {"vt100",
          "",
@@ -51,7 +56,8 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
          80,
          25,
          "xterm-256color",
-         {"the terminfo entry for TERM=vt100 has no colours; the demo needs 8 — try TERM=xterm-256color kavdemo"}},
+         {"the terminfo entry for TERM=vt100 has no colours", colours_needed,
+          "  try TERM=xterm-256color ./build/kavdemo"}},
         {"ansi-mono",
          "",
          2,
@@ -59,7 +65,8 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
          80,
          25,
          "",
-         {"the terminfo entry for TERM=ansi-mono has 2 colours; the demo needs 8 — run kavdemo in a colour terminal"}},
+         {"the terminfo entry for TERM=ansi-mono has 2 colours", colours_needed,
+          "  run ./build/kavdemo in a colour terminal"}},
         // No entry at all.
         {"xterm-kitty",
          "",
@@ -68,8 +75,7 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
          80,
          25,
          "xterm-256color",
-         {"no terminfo entry for TERM=xterm-kitty here; the demo needs one with colours — try TERM=xterm-256color "
-          "kavdemo"}},
+         {"no terminfo entry for TERM=xterm-kitty here", entry_needed, "  try TERM=xterm-256color ./build/kavdemo"}},
         {"foot",
          "",
          std::nullopt,
@@ -77,8 +83,8 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
          80,
          25,
          "",
-         {"no terminfo entry for TERM=foot here; the demo needs one with colours — install one (on Debian: "
-          "ncurses-term) and run kavdemo again"}},
+         {"no terminfo entry for TERM=foot here", entry_needed,
+          "  install one (on Debian: ncurses-term) and run ./build/kavdemo again"}},
         // TERM itself; COLORTERM does not make up for it.
         {"",
          "truecolor",
@@ -87,7 +93,7 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
          80,
          25,
          "xterm-256color",
-         {"TERM is not set; the demo needs the name of a colour terminal there — try TERM=xterm-256color kavdemo"}},
+         {"TERM is not set", name_needed, "  try TERM=xterm-256color ./build/kavdemo"}},
         {"dumb",
          "",
          std::nullopt,
@@ -95,9 +101,8 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
          80,
          25,
          "",
-         {"TERM is dumb; the demo needs the name of a colour terminal there — set TERM to the terminal's name and "
-          "run kavdemo again"}},
-        // Two tests failed: two lines, in the order of the check.
+         {"TERM is dumb", name_needed, "  set TERM to the terminal's name and run ./build/kavdemo again"}},
+        // Two tests failed: two reasons, in the order of the check.
         {"xterm-kitty",
          "",
          std::nullopt,
@@ -105,17 +110,66 @@ TEST(GateRefusal, EachFailedTestSaysWhatWasFoundWhatIsNeededAndWhatHelps) {
          80,
          24,
          "xterm-256color",
-         {"no terminfo entry for TERM=xterm-kitty here; the demo needs one with colours — try TERM=xterm-256color "
-          "kavdemo",
-          "this window is 80 × 24" + size_needed}},
+         {"no terminfo entry for TERM=xterm-kitty here", entry_needed, "  try TERM=xterm-256color ./build/kavdemo",
+          "this window is 80 × 24", size_needed, enlarge}},
     };
+    const RefusalAudience here{.command = "./build/kavdemo"};
     for (const Case& c : cases) {
         const DisplayFacts facts{{.term = c.term, .colorterm = c.colorterm}, {.colours = c.colours}, {c.cols, c.rows}};
-        const Lines lines = refusal_reasons(facts, c.has_entry, c.suggestion);
+        const Lines lines = refusal_reasons(facts, c.has_entry, c.suggestion, here);
         EXPECT_EQ(lines, c.lines) << "TERM=" << c.term << " " << c.cols << "x" << c.rows;
         // A reason exactly when the check fails.
         EXPECT_EQ(lines.empty(), adapter_passes(adapter_code_for(facts))) << "TERM=" << c.term;
     }
+}
+
+// Over ssh the viewer's terminal is at the other end: a TERM is set where
+// the viewer runs ssh, and no line names a command to run here with it.
+TEST(GateRefusal, OverSshTheTermIsSetWhereTheViewerRunsSsh) {
+    struct Case {
+        const char* term;
+        std::optional<int> colours;
+        bool has_entry;
+        const char* suggestion;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"xterm-kitty", std::nullopt, false, "xterm-256color",
+         "  set TERM=xterm-256color where you run ssh, then connect again"},
+        {"vt100", std::nullopt, true, "xterm-256color",
+         "  set TERM=xterm-256color where you run ssh, then connect again"},
+        {"", std::nullopt, false, "", "  set TERM to your terminal's name where you run ssh"},
+        {"ansi-mono", 2, true, "", "  connect from a colour terminal"},
+        // What is installed here still helps here.
+        {"foot", std::nullopt, false, "", "  install one (on Debian: ncurses-term) and run kavdemo again"},
+    };
+    for (const Case& c : cases) {
+        const DisplayFacts facts{{.term = c.term}, {.colours = c.colours}, {80, 25}};
+        const Lines lines = refusal_reasons(facts, c.has_entry, c.suggestion, {.over_ssh = true});
+        ASSERT_EQ(lines.size(), 3u) << "TERM=" << c.term;
+        EXPECT_EQ(lines[2], c.help) << "TERM=" << c.term;
+    }
+}
+
+// The lines are about an 80-column window that shows them: none may wrap,
+// with the longest numbers, a long TERM, a suggestion and a command with a
+// path, here or over ssh.
+TEST(GateRefusal, EveryLineFitsEightyColumns) {
+    const auto columns = [](const std::string& line) {
+        return std::count_if(line.begin(), line.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    const std::string long_term(32, 'k');
+    for (const bool ssh : {false, true})
+        for (const bool entry : {false, true})
+            for (const char* term : {"", "dumb", long_term.c_str()}) {
+                const DisplayFacts facts{
+                    {.term = term}, {.colours = entry ? std::optional<int>(2) : std::nullopt}, {9999, 9999 - 9975}};
+                const RefusalAudience audience{.command = "/usr/local/games/kavdemo", .over_ssh = ssh};
+                for (const char* suggestion : {"", "screen-256color"})
+                    for (const std::string& line : refusal_reasons(facts, entry, suggestion, audience))
+                        EXPECT_LE(columns(line), 80) << line;
+            }
 }
 
 TEST(GateRefusal, SuggestsTheFamilysOwnColourEntryFirst) {

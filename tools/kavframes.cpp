@@ -6,10 +6,12 @@
 // {"kind":"hold"|"exit","value":N,"cursor":[x,y],"text":[25 rows],"attr":[25 rows]}
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/frame_text.hpp"
 #include "console/headless_host.hpp"
 #include "driver/passes.hpp"
+#include "tools/help_version.hpp"
 #include "tools/json.hpp"
 
 namespace {
@@ -37,13 +39,15 @@ std::string frame_json(const kav::Frame& f) {
 
 }  // namespace
 
-int main(int argc, char**) {
+constexpr std::string_view usage_text =
+    "usage: kavframes > frames.jsonl\n"
+    "Plays one manual pass of the storyboard headless and writes one JSON line per\n"
+    "hold and one for the exit screen.\n";
+
+int main(int argc, char** argv) {
+    if (const auto status = kav::answer_help_or_version(argc, argv, "kavframes", usage_text)) return *status;
     if (argc > 1) {
-        std::fputs(
-            "usage: kavframes > frames.jsonl\n"
-            "Plays one manual pass of the storyboard headless and writes one JSON line per hold\n"
-            "and one for the exit screen.\n",
-            stderr);
+        std::fputs(usage_text.data(), stderr);
         return 2;
     }
     kav::HeadlessHost host;

@@ -22,19 +22,22 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/help_version.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace {
 
 constexpr std::string_view usage_text =
     "usage: kavreel cast [--colours truecolor|256|16] [-o FILE]\n"
-    "       kavreel page --template FILE --script FILE --style FILE [--colours truecolor|256|16] [-o FILE]\n"
+    "       kavreel page --template FILE --script FILE --style FILE\n"
+    "                    [--colours truecolor|256|16] [-o FILE]\n"
     "       kavreel sheet [--format html|png] [-o FILE]\n"
     "       kavreel svg --hold N|ROUTINE [-o FILE]\n"
     "       kavreel png --hold N|ROUTINE [-o FILE]\n"
     "       kavreel video -o FILE.webm|FILE.mp4|FILE.gif [--ffmpeg PROGRAM]\n"
     "cast   one rolling pass as an asciicast v2 recording, a marker at every hold\n"
-    "page   the player page: the template with the player's script and style and that recording\n"
+    "page   the player page: the template with the player's script and style and\n"
+    "       that recording\n"
     "sheet  every hold of a manual pass as one HTML page or one PNG picture\n"
     "svg    hold N of a manual pass, or the first hold of ROUTINE, as an SVG picture\n"
     "png    the same hold as the VGA text mode shows it, a 720 x 400 PNG picture\n"
@@ -258,6 +261,7 @@ void make_video(const Options& opts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kav::answer_help_or_version(argc, argv, "kavreel", usage_text)) return *status;
     try {
         if (argc < 2) throw UsageError{};
         const auto command =

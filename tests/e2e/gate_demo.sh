@@ -21,7 +21,7 @@ done
 start_run env TERM=dumb "$KAV_BUILD/kavdemo"
 expect_ended 10
 # kavgate's message, then on the next line why (gate_reasons.sh checks those lines).
-e2e_tmux capture-pane -p -J -t e2e | sed '/^$/d' | head -2 | tail -1 | grep -q "^TERM is dumb; " ||
+e2e_tmux capture-pane -p -J -t e2e | sed '/^$/d' | head -2 | tail -1 | grep -qx "TERM is dumb" ||
     fail "no reason under the message"
 screen_text | head -1 | grep -qxF "$kavgate_refusal" || fail "the message is not on a line of its own"
 

@@ -103,7 +103,7 @@ unset links
 # A refusal: kavgate's own text as it wrote it, then, from the next line,
 # each reason kavgate handed over; status 10 and no kavtor.
 # What kavgate hands over (\n between lines): nothing, one line, two lines.
-for reasons in "" "this window is 80 × 24; the demo needs 80 × 25 — enlarge it and run kavdemo again" \
+for reasons in "" "this window is 80 × 24\n  the demo needs 80 × 25\n  enlarge it and run kavdemo again" \
     "first reason\nsecond reason"; do
     rm -f "$tmp/gate_reasons"
     [ -z "$reasons" ] || printf '%b\n' "$reasons" >"$tmp/gate_reasons"

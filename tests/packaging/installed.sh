@@ -26,7 +26,8 @@ expect_ended 1
 
 start_run env PATH="$user_path" TERM=xterm-256color COLORTERM=truecolor sh -c 'stty rows 24 && exec kavdemo'
 expect_ended 10
-reason="this window is 80 × 24; the demo needs 80 × 25 — enlarge it and run kavdemo again"
-e2e_tmux capture-pane -p -J -t e2e | grep -qxF "$reason" || fail "no line \"$reason\""
+# Found on PATH, kavdemo is named by its name alone.
+reason="  enlarge it and run kavdemo again"
+e2e_tmux capture-pane -p -t e2e | grep -qxF -- "$reason" || fail "no line \"$reason\""
 
 echo "ok"
