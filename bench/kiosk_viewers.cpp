@@ -2,21 +2,36 @@
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
 // Many viewers of one kiosk: starts N ssh clients (the command after "--"),
-// one every STAGGER ms, reads what each is sent for SECONDS from its start,
-// and compares it with the rolling pass's recording (kavreel cast):
+// one every STAGGER ms, reads what each is sent for SECONDS from the last
+// one's start, and compares what each one's screen shows with the rolling
+// pass's recording (kavreel cast):
 //
 //   bench_kiosk_viewers --recording FILE --sessions N --seconds S
-//       [--stagger-ms M] [--server-pid PID] [--keep DIR] -- COMMAND [ARG...]
+//       [--stagger-ms M] [--slow-reader BYTES/MS]... [--server-pid PID]
+//       [--keep DIR] [--wrong-byte K] -- COMMAND [ARG...]
 //
-// Per session: whether its bytes equal the recording's (each line feed as
-// the pty sends it, CR LF) from the screen's take-over on (the start-up probe before it is answered as a terminal
-// would, one column a glyph, and not compared), how many screens of the
-// recording arrived whole, and the worst lateness of a screen: the time its
-// last byte arrived against the recording's time for it, both counted from
-// the first screen. With --server-pid, the CPU time and memory of the
-// server's processes (the sshd and everything it started) in total, split
-// into kavtor and the rest, and the clients' CPU time. With --keep, each
-// session's bytes are left in DIR/session.N, to look at a difference.
+// Screens, not bytes, are compared: both streams go through the same model
+// of a terminal (bench/screen_model.hpp), so how kavtor chose to draw (the
+// capabilities it decided on from TERM and from what this terminal side
+// answered) does not matter, only what a viewer sees. The recording's
+// screens are its events' ends; a session's screen is sampled after every
+// read. A session is screen-equal when every screen it showed after the
+// take-over is the recording's, in the recording's order (a screen on its
+// way, with more bytes to come within a second, is not yet one), and every
+// screen due by the end arrived. Before the take-over (the start-up probe)
+// nothing is compared. The terminal side answers cursor position queries
+// with its cursor, and device attributes, at any time, as a terminal does.
+//
+// The lateness of a screen is the time it was shown against the recording's
+// time for it, both counted from the session's first screen; over no
+// screen it is not measured. A slow reader (--slow-reader, one more session
+// each) reads at most BYTES every MS ms: its screens must be the
+// recording's too, but it need not keep up. With --server-pid, the CPU time
+// and memory of the server's processes (the sshd and everything it
+// started) in total, split into kavtor and the rest, and the clients' CPU
+// time. With --keep, each session's bytes are left in DIR/session.N.
+// --wrong-byte K changes one glyph of what session K receives, two seconds
+// after its take-over, to show that a difference is found.
 //
 // Loopback only, as the command gives it; every loop ends by the deadline.
 #include <fcntl.h>
@@ -27,39 +42,41 @@
 
 #include <dirent.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/screen_model.hpp"
 #include "console/cp437.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view position_query = "\x1b[6n";
-// Where the cursor is after the probe's "\r" and one single-width glyph.
-constexpr std::string_view position_answer = "\x1b[1;2R";
-// A screen still on its way at the end does not count against a session.
+// A screen still on its way, with more bytes to come within this time, is
+// not yet one; nor is one still on its way at the end.
 constexpr double in_flight_s = 1.0;
+// When --wrong-byte changes a glyph, after the take-over.
+constexpr double wrong_byte_after_s = 2.0;
 
-struct Event {
+// One of the recording's screens: what it shows and when.
+struct Expected {
     double time = 0;
-    std::size_t end = 0;  // offset in the recording's bytes just past this event
-};
-
-struct Recording {
-    std::string bytes;
-    std::vector<Event> events;
+    std::uint64_t digest = 0;
+    kav::bench::ScreenModel screen;
 };
 
 // One JSON string starting at s[i] == '"'; i ends past its closing quote.
@@ -121,12 +138,14 @@ std::string through_pty(std::string_view bytes) {
 }
 
 // asciicast v2: a header line, then [time, "o", "data"] lines (markers and
-// other event kinds are left out).
-std::optional<Recording> read_recording(const char* path) {
+// other event kinds are left out). The screen after each event, a run of
+// events that leave the same screen taken as its first.
+std::optional<std::vector<Expected>> read_recording(const char* path) {
     std::ifstream in(path);
     std::string line;
     if (!std::getline(in, line)) return std::nullopt;
-    Recording r;
+    std::vector<Expected> screens;
+    kav::bench::ScreenModel model;
     while (std::getline(in, line)) {
         if (line.size() < 2 || line.front() != '[') continue;
         std::size_t i = 1;
@@ -140,22 +159,40 @@ std::optional<Recording> read_recording(const char* path) {
         while (i < line.size() && (line[i] == ',' || line[i] == ' ')) ++i;
         const auto data = json_string(line, i);
         if (!data) return std::nullopt;
-        r.bytes += through_pty(*data);
-        r.events.push_back({t, r.bytes.size()});
+        model.feed(through_pty(*data));
+        const std::uint64_t digest = model.digest();
+        if (screens.empty() || screens.back().digest != digest) screens.push_back({t, digest, model});
     }
-    if (r.events.empty()) return std::nullopt;
-    return r;
+    if (screens.empty()) return std::nullopt;
+    return screens;
 }
+
+struct SlowReader {
+    std::size_t bytes = 0;  // at most this many a read
+    std::chrono::milliseconds every{0};
+};
 
 struct Session {
     pid_t pid = -1;
     int out = -1;  // what the client is sent
     int in = -1;   // what the client types (kept open: the viewer stays)
     Clock::time_point started;
-    std::string bytes;
-    std::vector<std::pair<std::size_t, Clock::time_point>> arrivals;  // end offset, when
-    std::size_t answered = 0;                                         // position queries answered so far
-    std::optional<std::size_t> taken;                                 // where the recording's first screen starts
+    std::optional<SlowReader> slow;
+    Clock::time_point next_read;
+    std::size_t received = 0;
+    std::string bytes;  // kept for --keep only
+    std::unique_ptr<kav::bench::ScreenModel> model;
+    std::optional<Clock::time_point> taken;  // when the recording's first screen showed
+    std::size_t next = 0;                    // the first of the recording's screens not yet shown
+    // When each screen after the first was shown against the recording's
+    // time for it, both from the first screen.
+    std::vector<double> offsets_ms;
+    // Since when the screen shown is none of the recording's, and how.
+    std::optional<Clock::time_point> unmatched_since;
+    std::string unmatched;
+    Clock::time_point last_read;
+    std::string difference;  // the first wrong screen, when there was one
+    bool wrong_byte = false;
     bool ended = false;
 };
 
@@ -179,19 +216,65 @@ pid_t start_client(char** command, Session& s) {
     s.out = out[0];
     s.in = in[1];
     fcntl(s.out, F_SETFL, O_NONBLOCK);
+    // The terminal side: answers what the program asks, when it asks.
+    const int answer_fd = s.in;
+    s.model = std::make_unique<kav::bench::ScreenModel>([answer_fd](std::string_view reply) {
+        if (write(answer_fd, reply.data(), reply.size()) < 0) {
+            // The viewer has gone; its session ends on its own.
+        }
+    });
     return pid;
 }
 
-// Answers the probe's position queries that have arrived, as long as the
-// screen has not been taken: after that the demo asks nothing.
-void answer_queries(Session& s, std::size_t taken_at) {
-    std::size_t count = 0;
-    const std::string_view seen = std::string_view(s.bytes).substr(0, std::min(taken_at, s.bytes.size()));
-    for (std::size_t at = seen.find(position_query); at != std::string_view::npos;
-         at = seen.find(position_query, at + 1))
-        ++count;
-    for (; s.answered < count; ++s.answered)
-        if (write(s.in, position_answer.data(), position_answer.size()) < 0) break;
+// The first ASCII letter a read shows (outside control sequences), changed
+// to another one.
+void change_a_glyph(char* buf, std::size_t n, bool& done) {
+    for (std::size_t i = 0; i < n && !done; ++i) {
+        if (buf[i] == '\x1b' && i + 1 < n && buf[i + 1] == '[') {
+            for (i += 2; i < n && (buf[i] < 0x40 || buf[i] > 0x7E); ++i) {
+            }
+            continue;
+        }
+        const char c = buf[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            buf[i] = c == 'x' ? 'y' : 'x';
+            done = true;
+        }
+    }
+}
+
+// What a read did to the session's screen: a screen of the recording's (the
+// next one or one after it: those between were passed over, and are as late
+// as it is), the same as before, or none of them.
+void judge_read(Session& s, const std::vector<Expected>& screens, Clock::time_point when) {
+    if (s.unmatched_since && seconds_between(s.last_read, when) > in_flight_s && s.difference.empty())
+        s.difference = s.unmatched;
+    s.last_read = when;
+    const std::uint64_t digest = s.model->digest();
+    if (!s.taken) {
+        if (digest != screens.front().digest) return;  // the probe, before the take-over
+        s.taken = when;
+        s.next = 1;
+        return;
+    }
+    if (digest == screens[s.next - 1].digest) {
+        s.unmatched_since.reset();
+        return;
+    }
+    for (std::size_t j = s.next; j < screens.size(); ++j) {
+        if (screens[j].digest != digest) continue;
+        const double shown_s = seconds_between(*s.taken, when);
+        for (std::size_t i = s.next; i <= j; ++i)
+            s.offsets_ms.push_back((shown_s - (screens[i].time - screens.front().time)) * 1000);
+        s.next = j + 1;
+        s.unmatched_since.reset();
+        return;
+    }
+    if (!s.unmatched_since) s.unmatched_since = when;
+    const std::size_t towards = std::min(s.next, screens.size() - 1);
+    char at[64];
+    std::snprintf(at, sizeof at, "at %.2f s, a screen not in the recording; ", seconds_between(*s.taken, when));
+    s.unmatched = at + kav::bench::ScreenModel::first_difference(*s.model, screens[towards].screen);
 }
 
 struct Usage {
@@ -270,55 +353,71 @@ std::map<std::string, Usage> server_usage(pid_t server) {
     return usage;
 }
 
+// The lateness of each screen after the first: against the session's most
+// timely screen, the first included, so that a reader slow from the start
+// (whose first screen is itself late) is not early afterwards.
+std::vector<double> lateness_ms(const Session& s) {
+    const double timeliest =
+        std::min(0.0, s.offsets_ms.empty() ? 0.0 : *std::min_element(s.offsets_ms.begin(), s.offsets_ms.end()));
+    std::vector<double> late;
+    for (const double offset : s.offsets_ms) late.push_back(offset - timeliest);
+    return late;
+}
+
 struct Verdict {
-    std::size_t prefix = 0;  // probe bytes before the take-over
     bool equal = false;
-    std::size_t first_difference = 0;
-    std::size_t screens = 0;
+    std::size_t screens = 0;  // shown after the first
     std::size_t screens_due = 0;
-    double worst_late_ms = 0;
+    std::string why;
 };
 
-Verdict judge(const Session& s, const Recording& r, Clock::time_point end) {
+Verdict judge(const Session& s, const std::vector<Expected>& screens, Clock::time_point end) {
     Verdict v;
-    const Event& first = r.events.front();
-    const std::string_view head = std::string_view(r.bytes).substr(0, first.end);
-    const std::size_t at = s.bytes.find(head);
-    if (at == std::string::npos) return v;
-    v.prefix = at;
-    const std::string_view got = std::string_view(s.bytes).substr(at);
-    const std::size_t n = std::min(got.size(), r.bytes.size());
-    v.first_difference =
-        static_cast<std::size_t>(std::mismatch(got.begin(), got.begin() + n, r.bytes.begin()).first - got.begin());
-    // When the byte at offset k of the recording arrived.
-    auto arrival = [&](std::size_t k) -> std::optional<Clock::time_point> {
-        for (const auto& [offset, when] : s.arrivals)
-            if (offset >= at + k) return when;
-        return std::nullopt;
-    };
-    const auto start = arrival(first.end);
-    if (!start) return v;
-    const double elapsed = seconds_between(*start, end);
-    for (const Event& e : r.events) {
-        if (e.time - first.time > elapsed - in_flight_s) break;
+    if (!s.taken) {
+        v.why = "the recording's first screen never showed";
+        return v;
+    }
+    const double elapsed = seconds_between(*s.taken, end);
+    for (std::size_t i = 1; i < screens.size() && screens[i].time - screens.front().time <= elapsed - in_flight_s; ++i)
         ++v.screens_due;
-    }
-    for (const Event& e : r.events) {
-        if (e.end > v.first_difference) break;
-        const auto when = arrival(e.end);
-        if (!when) break;
-        ++v.screens;
-        const double late = (seconds_between(*start, *when) - (e.time - first.time)) * 1000;
-        v.worst_late_ms = std::max(v.worst_late_ms, late);
-    }
-    v.equal = v.first_difference == n && got.size() <= r.bytes.size() && v.screens >= v.screens_due;
+    v.screens = s.next - 1;
+    v.why = s.difference;
+    if (v.why.empty() && s.unmatched_since && seconds_between(s.last_read, end) > in_flight_s) v.why = s.unmatched;
+    if (v.why.empty() && !s.slow && v.screens < v.screens_due)
+        v.why = "screen " + std::to_string(s.next) + " of the recording never showed";
+    v.equal = v.why.empty();
     return v;
+}
+
+// p50, p95 and the largest of the lateness, nearest rank; "not measured"
+// over no screen.
+std::string lateness_text(std::vector<double> late) {
+    if (late.empty()) return "not measured (no screen shown after the first)";
+    std::sort(late.begin(), late.end());
+    const auto rank = [&](double p) {
+        const auto k = static_cast<std::size_t>(std::ceil(p * static_cast<double>(late.size())));
+        return late[std::clamp<std::size_t>(k, 1, late.size()) - 1];
+    };
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "p50 %.1f ms, p95 %.1f ms, max %.1f ms (%zu screens)", rank(0.50), rank(0.95),
+                  late.back(), late.size());
+    return buf;
+}
+
+std::optional<SlowReader> parse_slow_reader(std::string_view text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const long bytes = std::atol(std::string(text.substr(0, slash)).c_str());
+    const long ms = std::atol(std::string(text.substr(slash + 1)).c_str());
+    if (bytes <= 0 || ms <= 0) return std::nullopt;
+    return SlowReader{static_cast<std::size_t>(bytes), std::chrono::milliseconds(ms)};
 }
 
 int usage_error() {
     std::fputs(
-        "usage: bench_kiosk_viewers --recording FILE --sessions N --seconds S [--stagger-ms M] "
-        "[--server-pid PID] [--keep DIR] -- COMMAND [ARG...]\n",
+        "usage: bench_kiosk_viewers --recording FILE --sessions N --seconds S [--stagger-ms M]\n"
+        "           [--slow-reader BYTES/MS]... [--server-pid PID] [--keep DIR] [--wrong-byte K]\n"
+        "           -- COMMAND [ARG...]\n",
         stderr);
     return 2;
 }
@@ -332,47 +431,58 @@ int main(int argc, char** argv) {
     int stagger_ms = 50;
     pid_t server = 0;
     const char* keep = nullptr;
+    std::size_t wrong_byte = 0;
+    std::vector<SlowReader> slow_readers;
     int k = 1;
     for (; k < argc && std::strcmp(argv[k], "--") != 0; k += 2) {
         if (k + 1 >= argc) return usage_error();
         const std::string_view a = argv[k];
-        if (a == "--recording")
+        if (a == "--recording") {
             recording_path = argv[k + 1];
-        else if (a == "--sessions")
+        } else if (a == "--sessions") {
             sessions = std::atoi(argv[k + 1]);
-        else if (a == "--seconds")
+        } else if (a == "--seconds") {
             seconds = std::atof(argv[k + 1]);
-        else if (a == "--stagger-ms")
+        } else if (a == "--stagger-ms") {
             stagger_ms = std::atoi(argv[k + 1]);
-        else if (a == "--server-pid")
+        } else if (a == "--server-pid") {
             server = static_cast<pid_t>(std::atol(argv[k + 1]));
-        else if (a == "--keep")
+        } else if (a == "--keep") {
             keep = argv[k + 1];
-        else
+        } else if (a == "--wrong-byte") {
+            wrong_byte = static_cast<std::size_t>(std::atol(argv[k + 1]));
+        } else if (a == "--slow-reader") {
+            const auto slow = parse_slow_reader(argv[k + 1]);
+            if (!slow) return usage_error();
+            slow_readers.push_back(*slow);
+        } else {
             return usage_error();
+        }
     }
     if (recording_path == nullptr || sessions <= 0 || seconds <= 0 || k + 1 >= argc) return usage_error();
     char** command = argv + k + 1;
-    const auto recording = read_recording(recording_path);
-    if (!recording) {
+    const auto screens = read_recording(recording_path);
+    if (!screens) {
         std::fprintf(stderr, "bench_kiosk_viewers: cannot read the recording %s\n", recording_path);
         return 1;
     }
     std::signal(SIGPIPE, SIG_IGN);
 
     const std::map<std::string, Usage> before = server != 0 ? server_usage(server) : std::map<std::string, Usage>{};
-    // A session takes no more than the recording plus room for a probe.
-    const std::size_t max_bytes = recording->bytes.size() + 65536;
-    const std::string_view first_screen = std::string_view(recording->bytes).substr(0, recording->events.front().end);
-    std::vector<Session> all(static_cast<std::size_t>(sessions));
+    std::vector<Session> all(static_cast<std::size_t>(sessions) + slow_readers.size());
+    for (std::size_t i = 0; i < slow_readers.size(); ++i)
+        all[static_cast<std::size_t>(sessions) + i].slow = slow_readers[i];
+    if (wrong_byte > 0 && wrong_byte <= all.size()) all[wrong_byte - 1].wrong_byte = true;
     const Clock::time_point launch = Clock::now();
     const auto stagger = std::chrono::milliseconds(stagger_ms);
+    const auto run_for = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::size_t started = 0;
     for (;;) {
         const Clock::time_point now = Clock::now();
         while (started < all.size() && now >= launch + stagger * static_cast<long>(started)) {
             Session& s = all[started];
             s.started = now;
+            s.next_read = now;
             s.pid = start_client(command, s);
             if (s.pid < 0) {
                 std::perror("bench_kiosk_viewers: starting a client");
@@ -380,20 +490,23 @@ int main(int argc, char** argv) {
             }
             ++started;
         }
-        const Clock::time_point deadline = started == all.size()
-                                               ? all.back().started + std::chrono::duration_cast<Clock::duration>(
-                                                                          std::chrono::duration<double>(seconds))
-                                               : Clock::time_point::max();
+        const Clock::time_point deadline =
+            started == all.size() ? all.back().started + run_for : Clock::time_point::max();
         if (now >= deadline) break;
 
         std::vector<pollfd> fds;
         std::vector<std::size_t> which;
+        Clock::time_point wake = started < all.size() ? launch + stagger * static_cast<long>(started) : deadline;
         for (std::size_t i = 0; i < started; ++i) {
-            if (all[i].ended) continue;
-            fds.push_back({all[i].out, POLLIN, 0});
+            Session& s = all[i];
+            if (s.ended) continue;
+            if (s.slow && s.next_read > now) {  // a slow reader reads again when its time comes
+                wake = std::min(wake, s.next_read);
+                continue;
+            }
+            fds.push_back({s.out, POLLIN, 0});
             which.push_back(i);
         }
-        Clock::time_point wake = started < all.size() ? launch + stagger * static_cast<long>(started) : deadline;
         const auto wait_ms = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1;
         if (poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(wait_ms, 0, 1000))) < 0) continue;
         const Clock::time_point when = Clock::now();
@@ -401,22 +514,23 @@ int main(int argc, char** argv) {
             if (fds[j].revents == 0) continue;
             Session& s = all[which[j]];
             char buf[65536];
-            const ssize_t n = read(s.out, buf, sizeof buf);
+            const std::size_t want = s.slow ? std::min(sizeof buf, s.slow->bytes) : sizeof buf;
+            const ssize_t n = read(s.out, buf, want);
             if (n <= 0) {
                 s.ended = n == 0 || errno != EAGAIN;
                 continue;
             }
-            if (s.bytes.size() + static_cast<std::size_t>(n) > max_bytes) {
-                s.ended = true;  // more than the recording holds: judged different
-                continue;
+            if (s.slow) s.next_read = when + s.slow->every;
+            const auto got = static_cast<std::size_t>(n);
+            if (s.wrong_byte && s.taken && seconds_between(*s.taken, when) >= wrong_byte_after_s) {
+                bool changed = false;
+                change_a_glyph(buf, got, changed);
+                s.wrong_byte = !changed;
             }
-            s.bytes.append(buf, static_cast<std::size_t>(n));
-            s.arrivals.emplace_back(s.bytes.size(), when);
-            if (!s.taken) {
-                const std::size_t at = s.bytes.find(first_screen);
-                if (at != std::string::npos) s.taken = at;
-                answer_queries(s, s.taken.value_or(s.bytes.size()));
-            }
+            s.received += got;
+            if (keep != nullptr && s.bytes.size() < (std::size_t{64} << 20)) s.bytes.append(buf, got);
+            s.model->feed(std::string_view(buf, got));
+            judge_read(s, *screens, when);
         }
     }
     const Clock::time_point end = Clock::now();
@@ -433,21 +547,30 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_CHILDREN, &clients);
 
     int equal = 0;
-    double worst = 0;
+    bool slow_ok = true;
+    std::vector<double> late;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const Verdict v = judge(all[i], *recording, end);
-        equal += v.equal ? 1 : 0;
-        worst = std::max(worst, v.worst_late_ms);
-        std::printf(
-            "session %3zu: %s, %zu bytes (%zu before the take-over), %zu of %zu screens due, worst lateness %.1f ms",
-            i + 1, v.equal ? "byte-equal" : "DIFFERENT", all[i].bytes.size(), v.prefix, v.screens, v.screens_due,
-            v.worst_late_ms);
-        if (!v.equal) std::printf(" (first difference at byte %zu of the recording)", v.first_difference);
+        const Session& s = all[i];
+        const Verdict v = judge(s, *screens, end);
+        std::string who = "session " + std::to_string(i + 1);
+        if (s.slow) {
+            who = "slow reader (" + std::to_string(s.slow->bytes) + " B every " +
+                  std::to_string(s.slow->every.count()) + " ms)";
+            slow_ok = slow_ok && v.equal;
+        } else {
+            equal += v.equal ? 1 : 0;
+            const std::vector<double> own = lateness_ms(s);
+            late.insert(late.end(), own.begin(), own.end());
+        }
+        std::printf("%s: %s, %zu bytes, %zu of %zu screens due, lateness %s", who.c_str(),
+                    v.equal ? "screen-equal" : "DIFFERENT", s.received, v.screens, v.screens_due,
+                    lateness_text(lateness_ms(s)).c_str());
+        if (!v.equal) std::printf(" (%s)", v.why.c_str());
         std::printf("\n");
-        if (keep != nullptr) std::ofstream(std::string(keep) + "/session." + std::to_string(i + 1)) << all[i].bytes;
+        if (keep != nullptr) std::ofstream(std::string(keep) + "/session." + std::to_string(i + 1)) << s.bytes;
     }
-    std::printf("sessions byte-equal: %d of %d\n", equal, sessions);
-    std::printf("worst lateness of a screen: %.1f ms\n", worst);
+    std::printf("sessions screen-equal: %d of %d\n", equal, sessions);
+    std::printf("lateness of a screen: %s\n", lateness_text(late).c_str());
     const double run_s = seconds_between(launch, end);
     for (const auto& [name, u] : after) {
         const double cpu = u.cpu_s - (before.count(name) != 0 ? before.at(name).cpu_s : 0);
@@ -458,5 +581,5 @@ int main(int argc, char** argv) {
     const double client_cpu = static_cast<double>(clients.ru_utime.tv_sec + clients.ru_stime.tv_sec) +
                               static_cast<double>(clients.ru_utime.tv_usec + clients.ru_stime.tv_usec) / 1e6;
     std::printf("ssh clients: CPU %.2f s\n", client_cpu);
-    return equal == sessions ? 0 : 1;
+    return equal == sessions && slow_ok && !late.empty() ? 0 : 1;
 }

@@ -4,10 +4,12 @@
 # Plays kavtor in rolling mode in a private tmux pane for one whole pass and
 # reports its measured length against the nominal one (the sum of the pass's
 # holds and pauses, as the headless host computes it), the CPU time kavtor
-# used over the pass and its peak resident size. A benchmark: it takes as
-# long as a pass does and is never run by ctest.
+# used over the pass and its peak resident size. It fails (status 1) when
+# the measured length is more than 250 ms off. A benchmark: it takes as long
+# as a pass does; ctest runs it short (--smoke: the first slide's first
+# bullet to its fourth, against the recording's times for them).
 #
-#   bench/pass_timing.sh [BUILD_DIR]          (default: build)
+#   bench/pass_timing.sh [BUILD_DIR [--smoke]]          (default: build)
 #   KAV_COLORTERM=truecolor bench/pass_timing.sh build
 #
 # The pass is the first one, slides included: from the first slide's first
@@ -16,6 +18,9 @@
 set -u
 
 build=${1:-${KAV_BUILD:-build}}
+smoke=${2:-}
+# How far the measured length may be from the nominal one.
+tolerance_ms=250
 kavtor="$build/kavtor"
 bench_output="$build/bench/bench_output"
 for program in "$kavtor" "$bench_output"; do
@@ -38,7 +43,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-nominal_ms=$("$bench_output" --pass 1 --nominal-ms) || { echo "bench_output failed" >&2; exit 1; }
+if [ "$smoke" = --smoke ]; then
+    # The nominal time between the two texts: their events in the recording.
+    closing_text="* Supports DOS and Avix Workstations"
+    "$build/kavreel" cast -o "$dir/pass.cast" || { echo "kavreel cast failed" >&2; exit 1; }
+    event_ms() { grep -m1 -F -- "$1" "$dir/pass.cast" | sed -n 's/^\[\([0-9.]*\),.*/\1/p' | awk '{ printf "%d", $1 * 1000 }'; }
+    nominal_ms=$(($(event_ms "$closing_text") - $(event_ms "$first_text")))
+    [ "$nominal_ms" -gt 0 ] || { echo "no times for the texts in the recording" >&2; exit 1; }
+else
+    nominal_ms=$("$bench_output" --pass 1 --nominal-ms) || { echo "bench_output failed" >&2; exit 1; }
+fi
 
 {
     echo 'echo $$ > "$1/pid"'
@@ -86,13 +100,17 @@ start_cpu=$(cpu_ns)
 pass_limit=$((nominal_ms / 1000 * 11 / 10 + 30))
 echo "kavtor $pid: pass started; nominal length $((nominal_ms / 1000)) s, waiting for the next pass..." >&2
 
-wait_for "$closing_text" "$slow_poll" "$pass_limit" >/dev/null || exit 1
-end_ns=$(wait_for "$first_text" "$fast_poll" 60) || exit 1
+if [ "$smoke" = --smoke ]; then
+    end_ns=$(wait_for "$closing_text" "$fast_poll" "$pass_limit") || exit 1
+else
+    wait_for "$closing_text" "$slow_poll" "$pass_limit" >/dev/null || exit 1
+    end_ns=$(wait_for "$first_text" "$fast_poll" 60) || exit 1
+fi
 end_cpu=$(cpu_ns)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 pane send-keys -t timing q
 
-awk -v start="$start_ns" -v end="$end_ns" -v nominal="$nominal_ms" \
+awk -v start="$start_ns" -v end="$end_ns" -v nominal="$nominal_ms" -v tolerance="$tolerance_ms" \
     -v cpu_ns=$((end_cpu - start_cpu)) -v peak="$peak_kb" 'BEGIN {
     measured = (end - start) / 1e6
     cpu = cpu_ns / 1e9
@@ -101,4 +119,9 @@ awk -v start="$start_ns" -v end="$end_ns" -v nominal="$nominal_ms" \
     printf "measured / nominal    %12.5f  (%+.3f %%)\n", measured / nominal, 100 * (measured / nominal - 1)
     printf "CPU time over pass    %12.4f s  (%.4f %% of one core)\n", cpu, 100 * cpu / (measured / 1000)
     printf "peak resident size    %12d KiB\n", peak
+    off = measured - nominal
+    if (off > tolerance || off < -tolerance) {
+        printf "FAIL: the pass is %+.0f ms off its nominal length (at most %d ms)\n", off, tolerance
+        exit 1
+    }
 }'
