@@ -267,23 +267,40 @@ void ScreenModel::sgr() {
                 i += 4;
             }
         };
-        if (v == 0) pen_ = {};
-        else if (v == 1) pen_.attrs |= attr_bold;
-        else if (v == 22) pen_.attrs &= static_cast<std::uint8_t>(~attr_bold);
-        else if (v == 4) pen_.attrs |= attr_underline;
-        else if (v == 24) pen_.attrs &= static_cast<std::uint8_t>(~attr_underline);
-        else if (v == 5 || v == 6) pen_.attrs |= attr_blink;
-        else if (v == 25) pen_.attrs &= static_cast<std::uint8_t>(~attr_blink);
-        else if (v == 7) pen_.attrs |= attr_reverse;
-        else if (v == 27) pen_.attrs &= static_cast<std::uint8_t>(~attr_reverse);
-        else if (v >= 30 && v <= 37) pen_.fg = v - 30;
-        else if (v >= 40 && v <= 47) pen_.bg = v - 40;
-        else if (v >= 90 && v <= 97) pen_.fg = v - 90 + 8;
-        else if (v >= 100 && v <= 107) pen_.bg = v - 100 + 8;
-        else if (v == 39) pen_.fg = -1;
-        else if (v == 49) pen_.bg = -1;
-        else if (v == 38) extended(pen_.fg);
-        else if (v == 48) extended(pen_.bg);
+        if (v == 0)
+            pen_ = {};
+        else if (v == 1)
+            pen_.attrs |= attr_bold;
+        else if (v == 22)
+            pen_.attrs &= static_cast<std::uint8_t>(~attr_bold);
+        else if (v == 4)
+            pen_.attrs |= attr_underline;
+        else if (v == 24)
+            pen_.attrs &= static_cast<std::uint8_t>(~attr_underline);
+        else if (v == 5 || v == 6)
+            pen_.attrs |= attr_blink;
+        else if (v == 25)
+            pen_.attrs &= static_cast<std::uint8_t>(~attr_blink);
+        else if (v == 7)
+            pen_.attrs |= attr_reverse;
+        else if (v == 27)
+            pen_.attrs &= static_cast<std::uint8_t>(~attr_reverse);
+        else if (v >= 30 && v <= 37)
+            pen_.fg = v - 30;
+        else if (v >= 40 && v <= 47)
+            pen_.bg = v - 40;
+        else if (v >= 90 && v <= 97)
+            pen_.fg = v - 90 + 8;
+        else if (v >= 100 && v <= 107)
+            pen_.bg = v - 100 + 8;
+        else if (v == 39)
+            pen_.fg = -1;
+        else if (v == 49)
+            pen_.bg = -1;
+        else if (v == 38)
+            extended(pen_.fg);
+        else if (v == 48)
+            extended(pen_.bg);
     }
 }
 

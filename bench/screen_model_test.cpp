@@ -30,7 +30,8 @@ TEST(ScreenModel, SameCellsHoweverDrawn) {
     const std::string red_on_blue = "\x1b[0;38;5;1;48;5;4m";
     const Case cases[] = {
         {"a repeat", "\x1b[3;5H" + red_on_blue + "x\x1b[4b", "\x1b[3;5H" + red_on_blue + "xxxxx"},
-        {"an erase of characters", "\x1b[H\x1b[48;5;4mab\x1b[Hx\x1b[X", "\x1b[H\x1b[48;5;4mab\x1b[Hx\x1b[5;38;5;2m \x1b[0m"},
+        {"an erase of characters", "\x1b[H\x1b[48;5;4mab\x1b[Hx\x1b[X",
+         "\x1b[H\x1b[48;5;4mab\x1b[Hx\x1b[5;38;5;2m \x1b[0m"},
         {"an erase to the line's end", "\x1b[2;1H\x1b[48;5;19m\x1b[K", "\x1b[2;1H\x1b[48;5;19m" + std::string(80, ' ')},
         {"the 16 colours in either form", "\x1b[31;44mA", "\x1b[38;5;1;48;5;4mA"},
         {"cursor moves", "\x1b[5;10Hz", "\x1b[5H\x1b[9Cz"},
@@ -39,8 +40,7 @@ TEST(ScreenModel, SameCellsHoweverDrawn) {
         {"the last column's pending wrap", "\x1b[1;80HAB", "\x1b[1;80HA\x1b[2;1HB"},
         {"what no cell shows", "q\x1b]0;title\x07\x1b[?2026h\x1b[?25l\x1bP+q524742\x1b\\", "q"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScreenModel::first_difference(shown(c.a), shown(c.b)), "") << c.what;
+    for (const Case& c : cases) EXPECT_EQ(ScreenModel::first_difference(shown(c.a), shown(c.b)), "") << c.what;
 }
 
 TEST(ScreenModel, WhatAViewerSeesDifferently) {
