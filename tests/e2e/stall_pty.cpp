@@ -19,6 +19,9 @@
 //                 program paint its screen again
 //   buffered      reads, without waiting, everything there is to read now;
 //                 reports "buffered N"
+//   full          reports "full MS": how long, while reading was stopped
+//                 since the last read:stop, the pty had no room left for the
+//                 program's output (sampled every 100 ms)
 //   signal:NAME   sends the signal (TERM, INT, HUP, QUIT)
 //   ended:MS      waits at most MS for the program to end, reading as set;
 //                 reports "ended after MS"
@@ -64,6 +67,7 @@ constexpr long long slow_interval_ms = 50;
 // One read's worth of bytes at most, and twice that of the output's text
 // is kept: every text looked for is seen in the read that brings it.
 constexpr std::size_t read_size = 4096;
+constexpr long long full_sample_ms = 100;
 constexpr std::size_t text_kept = 2 * read_size;
 
 using Clock = std::chrono::steady_clock;
@@ -126,10 +130,17 @@ int signal_named(std::string_view name) {
 
 class Run {
 public:
-    Run(int master, pid_t pid, int pid_fd) : master_(master), pid_(pid), pid_fd_(pid_fd) {}
+    Run(int master, int slave, pid_t pid, int pid_fd) : master_(master), slave_(slave), pid_(pid), pid_fd_(pid_fd) {}
 
     [[nodiscard]] long long now_ms() const { return first_byte_ ? ms_between(*first_byte_, Clock::now()) : 0; }
-    void set_reading(Reading r) { reading_ = r; }
+    void set_reading(Reading r) {
+        reading_ = r;
+        if (r == Reading::stopped) {
+            full_ms_ = 0;
+            last_full_sample_.reset();
+        }
+    }
+    [[nodiscard]] long long full_ms() const { return full_ms_; }
     [[nodiscard]] bool ended() const { return status_.has_value(); }
     [[nodiscard]] int status() const { return *status_; }
     [[nodiscard]] long long last_seen_ms() const { return last_seen_ms_; }
@@ -144,6 +155,10 @@ public:
             Clock::time_point wake = deadline;
             const bool may_read = reading_ == Reading::normal || (reading_ == Reading::slow && t >= next_slow_read_);
             if (reading_ == Reading::slow && !may_read) wake = std::min(wake, next_slow_read_);
+            if (reading_ == Reading::stopped) {
+                sample_fullness(t);
+                wake = std::min(wake, t + std::chrono::milliseconds(full_sample_ms));
+            }
             std::array<pollfd, 2> fds = {
                 {{may_read && !eof_ ? master_ : -1, POLLIN, 0}, {ended() ? -1 : pid_fd_, POLLIN, 0}}};
             const auto timeout = std::max<long long>(0, ms_between(t, wake) + 1);
@@ -192,6 +207,15 @@ public:
     }
 
 private:
+    // Whether the program could write to its end of the pty now; the time
+    // since the last sample counts as full when neither could.
+    void sample_fullness(Clock::time_point t) {
+        pollfd p{slave_, POLLOUT, 0};
+        const bool full = ::poll(&p, 1, 0) == 0;
+        if (full && last_full_sample_) full_ms_ += ms_between(*last_full_sample_, t);
+        last_full_sample_ = full ? std::optional<Clock::time_point>(t) : std::nullopt;
+    }
+
     std::size_t read_some(std::size_t most) {
         std::array<char, read_size> buf{};
         const ssize_t n = ::read(master_, buf.data(), std::min(most, buf.size()));
@@ -207,6 +231,7 @@ private:
     }
 
     int master_;
+    int slave_;
     pid_t pid_;
     int pid_fd_;
     Reading reading_ = Reading::normal;
@@ -215,6 +240,8 @@ private:
     std::optional<int> status_;
     bool eof_ = false;
     long long last_seen_ms_ = 0;
+    long long full_ms_ = 0;
+    std::optional<Clock::time_point> last_full_sample_;
     TextOfOutput text_;
 };
 
@@ -254,7 +281,7 @@ int main(int argc, char** argv) {
         return unsupported ? skipped : 1;
     }
 
-    Run run(master, pid, pid_fd);
+    Run run(master, slave, pid, pid_fd);
     bool ok = true;
     long long text_timeout_ms = default_text_timeout_ms;
     const auto in = [](long long ms) { return Clock::now() + std::chrono::milliseconds(ms); };
@@ -280,6 +307,8 @@ int main(int argc, char** argv) {
         } else if (step == "resize") {
             ws.ws_col = ws.ws_col == cols ? cols + 1 : cols;
             ioctl(master, TIOCSWINSZ, &ws);
+        } else if (step == "full") {
+            std::printf("full %lld\n", run.full_ms());
         } else if (step == "buffered") {
             std::printf("buffered %zu\n", run.read_available());
         } else if (starts(step, "signal:")) {
