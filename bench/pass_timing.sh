@@ -16,6 +16,7 @@
 # showing to the first showing of the repeat slides after the closing
 # screen. Both ends are seen by polling the pane, so their latencies cancel.
 set -u
+. "$(dirname "$0")/recording.bash"
 
 build=${1:-${KAV_BUILD:-build}}
 smoke=${2:-}
@@ -47,8 +48,7 @@ if [ "$smoke" = --smoke ]; then
     # The nominal time between the two texts: their events in the recording.
     closing_text="* Supports DOS and Avix Workstations"
     "$build/kavreel" cast -o "$dir/pass.cast" || { echo "kavreel cast failed" >&2; exit 1; }
-    event_ms() { grep -m1 -F -- "$1" "$dir/pass.cast" | sed -n 's/^\[\([0-9.]*\),.*/\1/p' | awk '{ printf "%d", $1 * 1000 }'; }
-    nominal_ms=$(($(event_ms "$closing_text") - $(event_ms "$first_text")))
+    nominal_ms=$(($(recording_event_ms "$dir/pass.cast" "$closing_text") - $(recording_event_ms "$dir/pass.cast" "$first_text")))
     [ "$nominal_ms" -gt 0 ] || { echo "no times for the texts in the recording" >&2; exit 1; }
 else
     nominal_ms=$("$bench_output" --pass 1 --nominal-ms) || { echo "bench_output failed" >&2; exit 1; }

@@ -22,6 +22,7 @@
 # the next pass, both seen in the bytes the reader gets, so the start-up
 # probe and the reader's own latency cancel.
 set -u
+. "$(dirname "$0")/recording.bash"
 
 build=${1:-${KAV_BUILD:-build}}
 smoke=
@@ -52,8 +53,7 @@ if [ -n "$smoke" ]; then
     # The end: a bullet due after the stall, at the recording's time for it.
     end_text="* Powerful Minicomputer-Like Functionality"
     "$build/kavreel" cast -o "$dir/pass.cast" || { echo "kavreel cast failed" >&2; exit 1; }
-    event_ms() { grep -m1 -F -- "$1" "$dir/pass.cast" | sed -n 's/^\[\([0-9.]*\),.*/\1/p' | awk '{ printf "%d", $1 * 1000 }'; }
-    nominal_ms=$(($(event_ms "$end_text") - $(event_ms "* Open $first_text")))
+    nominal_ms=$(($(recording_event_ms "$dir/pass.cast" "$end_text") - $(recording_event_ms "$dir/pass.cast" "* Open $first_text")))
     end_steps=(text:"$end_text")
 else
     stall_at_ms=350000
