@@ -16,9 +16,9 @@
 #include "console/capabilities.hpp"
 #include "console/console.hpp"
 #include "console/headless_host.hpp"
-#include "driver/passes.hpp"
 #include "support/vga.hpp"
 #include "tools/json.hpp"
+#include "tools/passes.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav {

@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "driver/passes.hpp"
 #include "pacing/storyboard.hpp"
+#include "tools/passes.hpp"
 
 namespace kav {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "driver/passes.hpp"
+#include "tools/passes.hpp"
 
 #include <algorithm>
 #include <limits>
