@@ -75,8 +75,7 @@ void play_chapter(Chapter chapter, bool opening) {
         case Chapter::print_queues:
             play_view_menu_to_print_queues();
             show_print_queue_servers();
-            console_window(1, 1, 80, 25);
-            console_goto(80, 25);  // parked in the administrator screen's bottom-right cell
+            park_cursor(80, 25);  // in the administrator screen's bottom-right cell
             return hold_screen(3);
         case Chapter::messages:
             play_message_menu_to_send();

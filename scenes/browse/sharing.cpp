@@ -55,20 +55,15 @@ void draw_list(const ListRows& list) {
     }
 }
 
-constexpr Rect sharing_area{3, 6, 79, 24};
-constexpr Rect share_type_area{15, 7, 54, 18};
-constexpr Rect share_disk_area{5, 5, 75, 25};
-constexpr Rect permission_area{1, 3, 79, 24};
-constexpr Rect permission_caption_area{5, 5, 78, 24};
+constexpr Rect sharing_covered{3, 6, 79, 24};
+constexpr Rect share_type_covered{15, 7, 54, 18};
+constexpr Rect share_disk_covered{5, 5, 75, 25};
+constexpr Rect permission_covered{1, 3, 79, 24};
+constexpr Rect permission_box_covered{5, 5, 78, 24};
 constexpr Rect above_status_line{1, 1, 80, 24};
 // The login chapter's last narration box stands a column further right than
 // caption_frame's, so its shadow reaches column 69, one past narration_area.
 constexpr Rect wide_narration_area{14, 17, 69, 23};
-
-void park_cursor(int x, int y) {
-    console_window(1, 1, 80, 25);
-    console_goto(x, y);
-}
 
 // --- Resources This Server Is Sharing With the Network ---
 
@@ -262,23 +257,23 @@ void play_sharing_chapter() {
 
 void show_shared_resources() {
     Snapshot before{};
-    save_rect(sharing_area, before);
+    save_rect(sharing_covered, before);
     draw_dialog(sharing_dialog);
     draw_list(share_list);
     hold_screen(4);
-    save_rect(sharing_area, screen_slot_1);
+    save_rect(sharing_covered, screen_slot_1);
     save_rect(above_status_line, screen_slot_4);
     caption_shared_resources();
     hold_screen(7);
-    restore_rect(sharing_area, screen_slot_1);
+    restore_rect(sharing_covered, screen_slot_1);
     draw_highlight(add_share_highlight);
     show_share_type_choice();
-    restore_rect(sharing_area, before);
+    restore_rect(sharing_covered, before);
 }
 
 void show_share_type_choice() {
     Snapshot before{};
-    save_rect(share_type_area, before);
+    save_rect(share_type_covered, before);
     draw_dialog(share_type_dialog);
     hold_screen(3);
     caption_adding_sharename();
@@ -286,12 +281,12 @@ void show_share_type_choice() {
     draw_highlight(share_type_ok_highlight);
     hold_screen(1);
     show_share_disk_resource();
-    restore_rect(share_type_area, before);
+    restore_rect(share_type_covered, before);
 }
 
 void show_share_disk_resource() {
     Snapshot before{};
-    save_rect(share_disk_area, before);
+    save_rect(share_disk_covered, before);
     draw_dialog(share_disk_dialog);
     draw_permissions_group(share_disk_dialog);
     console_set_fg(disabled_fg);
@@ -303,25 +298,25 @@ void show_share_disk_resource() {
     type_into(sharename_field, typed_sharename);
     type_into(path_field, typed_path);
     hold_screen(1);
-    restore_rect(share_disk_area, before);
+    restore_rect(share_disk_covered, before);
 }
 
 void show_edit_file_permission() {
     Snapshot before{};
-    save_rect(permission_area, before);
+    save_rect(permission_covered, before);
     draw_dialog(permission_dialog);
     draw_list(permitted_list);
     draw_list(not_permitted_list);
-    save_rect(permission_caption_area, screen_slot_3);
+    save_rect(permission_box_covered, screen_slot_3);
     hold_screen(3);
     caption_access_permissions();
     hold_screen(7);
-    restore_rect(permission_caption_area, screen_slot_3);
+    restore_rect(permission_box_covered, screen_slot_3);
     park_cursor(60, 23);
     hold_screen(3);
     draw_highlight(permission_ok_highlight);
     hold_screen(1);
-    restore_rect(permission_area, before);
+    restore_rect(permission_covered, before);
 }
 
 void close_shared_resources() {

@@ -177,8 +177,7 @@ void show_users_groups() {
     hold_screen(1);
 
     restore_rect(users_groups_covered, under);
-    console_window(1, 1, 80, 25);
-    console_goto(79, 25);
+    park_cursor(79, 25);
 }
 
 void show_add_user_account() {

@@ -185,10 +185,7 @@ void show_log_dialog(const LogScene& d) {
     hold_screen(1);
 
     restore_rect(c, under);
-    if (d.park_when_closed) {
-        console_window(1, 1, 80, 25);
-        console_goto(79, 25);
-    }
+    if (d.park_when_closed) park_cursor(79, 25);
 }
 
 }  // namespace

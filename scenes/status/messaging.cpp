@@ -30,13 +30,8 @@ constexpr int bell = 7;  // the BEL character, rung as it is printed
 
 // The dialogs and their shadows reach the status line; the snapshot takes
 // it in so that it comes back whole.
-constexpr Rect scene_area{2, 5, 80, 25};
+constexpr Rect scene_covered{2, 5, 80, 25};
 constexpr Rect caption_area{13, 17, 69, 23};
-
-void park_cursor() {
-    console_window(1, 1, 80, 25);
-    console_goto(80, 25);
-}
 
 // --- Send a Message ---
 
@@ -159,7 +154,7 @@ void caption_message_delivery() { draw_narration_box(message_delivery_box); }
 void caption_config_menu() { draw_narration_box(config_menu_box); }
 
 void show_send_a_message() {
-    save_rect(scene_area, screen_slot_6);
+    save_rect(scene_covered, screen_slot_6);
     draw_dialog(send_dialog);
     hold_screen(3);
     save_rect(caption_area, screen_slot_1);
@@ -168,7 +163,7 @@ void show_send_a_message() {
     caption_message_delivery();
     hold_screen(5);
     restore_rect(caption_area, screen_slot_1);
-    park_cursor();
+    park_cursor(80, 25);
     sleep_ms(1000);
     const Rect& f = message_field;
     console_window(f.l, f.t, f.r, f.b);
@@ -177,11 +172,11 @@ void show_send_a_message() {
     type_text(typed_message);
     sleep_ms(200);
     hold_screen(3);
-    restore_rect(scene_area, screen_slot_6);
+    restore_rect(scene_covered, screen_slot_6);
     show_message_popup();
     hold_screen(4);
-    restore_rect(scene_area, screen_slot_6);
-    park_cursor();
+    restore_rect(scene_covered, screen_slot_6);
+    park_cursor(80, 25);
     hold_screen(3);
 }
 
@@ -203,13 +198,13 @@ void show_message_popup() {
 }
 
 void show_load_configuration() {
-    save_rect(scene_area, screen_slot_1);
+    save_rect(scene_covered, screen_slot_1);
     draw_dialog(load_dialog);
     hold_screen(2);
     caption_config_menu();
     hold_screen(7);
-    restore_rect(scene_area, screen_slot_1);
-    park_cursor();
+    restore_rect(scene_covered, screen_slot_1);
+    park_cursor(80, 25);
 }
 
 }  // namespace kav
