@@ -21,10 +21,6 @@ using namespace look;
 
 constexpr int button_pause_ms = 500;
 
-// A selected list row: blue on light grey.
-constexpr int selected_fg = colour::blue;
-constexpr int selected_bg = colour::light_grey;
-
 // The dialogs and the screen behind them are kept in these rectangles.
 constexpr Rect servers_covered{3, 6, 80, 23};
 constexpr Rect in_use_covered{3, 6, 78, 22};
@@ -95,8 +91,8 @@ constexpr Dialog resources_in_use{
 
 constexpr Highlight marketing1_selected{
     .window = {8, 11, 70, 11},
-    .fg = selected_fg,
-    .bg = selected_bg,
+    .fg = look::selected_fg,
+    .bg = look::selected_bg,
     .text = " MARKETING1       This server is located on the fourth floor  ",
     .park = true,
 };

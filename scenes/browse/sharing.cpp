@@ -25,15 +25,6 @@ namespace {
 
 using namespace look;
 
-// Greyed out, as items that cannot be chosen.
-constexpr int disabled_fg = colour::dark_grey;
-// A list's selected row: blue on light grey.
-constexpr int selected_fg = colour::blue;
-constexpr int selected_bg = colour::light_grey;
-// A button pressed here: white on blue (the Done button's bright blue).
-constexpr int button_fg = colour::white;
-constexpr int button_bg = colour::blue;
-
 // A list box drawn with draw_list_box, its rows from the interior's first
 // column; a selected first row is blue on light grey, the others keep the
 // list's colours.
@@ -48,8 +39,8 @@ void draw_list(const ListRows& list) {
     draw_list_box(b.l, b.t, b.r, b.b);
     for (std::size_t k = 0; k < list.rows.size(); ++k) {
         const bool selected = k == 0 && list.first_selected;
-        console_set_fg(selected ? selected_fg : list_fg);
-        console_set_bg(selected ? selected_bg : list_bg);
+        console_set_fg(selected ? look::selected_fg : list_fg);
+        console_set_bg(selected ? look::selected_bg : list_bg);
         console_goto(1, static_cast<int>(k) + 1);
         console_print("%s", list.rows[k]);
     }
@@ -93,9 +84,9 @@ constexpr Dialog sharing_dialog{
 constexpr ListRows share_list{{7, 9, 74, 16}, share_rows, true};
 
 constexpr Highlight add_share_highlight{
-    .window = {7, 19, 20, 19}, .fg = button_fg, .bg = button_bg, .text = "< Add share >", .park = true};
+    .window = {7, 19, 20, 19}, .fg = look::button_fg, .bg = look::button_bg, .text = "< Add share >", .park = true};
 constexpr Highlight done_highlight{
-    .window = {67, 19, 75, 19}, .fg = button_fg, .bg = colour::light_blue, .text = "< Done >"};
+    .window = {67, 19, 75, 19}, .fg = look::button_fg, .bg = colour::light_blue, .text = "< Done >"};
 
 // --- What would you like to share? ---
 
@@ -112,7 +103,7 @@ constexpr Dialog share_type_dialog{
 };
 
 constexpr Highlight share_type_ok_highlight{
-    .window = {32, 15, 40, 15}, .fg = button_fg, .bg = button_bg, .text = "<  OK  >"};
+    .window = {32, 15, 40, 15}, .fg = look::button_fg, .bg = look::button_bg, .text = "<  OK  >"};
 
 // --- Share a Disk Resource With the Network ---
 
@@ -216,7 +207,7 @@ constexpr ListRows permitted_list{{4, 13, 35, 19}, permitted_rows, false};
 constexpr ListRows not_permitted_list{{52, 13, 76, 19}, not_permitted_rows, true};
 
 constexpr Highlight permission_ok_highlight{
-    .window = {58, 23, 66, 23}, .fg = button_fg, .bg = button_bg, .text = "<  OK  >", .park = true};
+    .window = {58, 23, 66, 23}, .fg = look::button_fg, .bg = look::button_bg, .text = "<  OK  >", .park = true};
 
 // --- Narration ---
 
@@ -289,7 +280,7 @@ void show_share_disk_resource() {
     save_rect(share_disk_covered, before);
     draw_dialog(share_disk_dialog);
     draw_permissions_group(share_disk_dialog);
-    console_set_fg(disabled_fg);
+    console_set_fg(look::disabled_fg);
     print_dialog_texts(share_disk_dialog.box, permission_items);
     draw_list(drive_list);
     hold_screen(3);

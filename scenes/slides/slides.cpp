@@ -26,10 +26,6 @@ constexpr Dialog slide_box{
 // Everything the slides draw on, put back after them.
 constexpr Rect whole_screen{1, 1, 80, 25};
 
-// The slides' text is white; a bullet is blanked in light grey.
-constexpr int text_fg = colour::white;
-constexpr int blanked_fg = colour::light_grey;
-
 constexpr std::string_view title = "                      Kestrovanne features";
 
 constexpr std::array<std::string_view, 11> bullets = {
@@ -63,7 +59,7 @@ void draw_slide_box() { draw_dialog_box(slide_box); }
 
 void white() {
     console_bright();
-    console_set_fg(text_fg);
+    console_set_fg(look::slide_fg);
 }
 
 void print_title() {
@@ -75,7 +71,7 @@ void print_title() {
 // Overwrites a bullet's row with blanks in light grey, then back to white.
 void blank_bullet(std::size_t k) {
     console_dim();
-    console_set_fg(blanked_fg);
+    console_set_fg(look::slide_blanked_fg);
     console_goto(1, bullet_row(k));
     console_print("%s", run(' ', static_cast<int>(bullet_line(k).size())));
     white();

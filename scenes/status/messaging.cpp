@@ -23,9 +23,6 @@ namespace {
 
 using namespace look;
 
-// The pop-up is the message service's own box, not one of the dialogs.
-constexpr int popup_fg = colour::light_grey;
-constexpr int popup_bg = colour::blue;
 constexpr int bell = 7;  // the BEL character, rung as it is printed
 
 // The dialogs and their shadows reach the status line; the snapshot takes
@@ -184,8 +181,8 @@ void show_message_popup() {
     using namespace double_line;
     const Rect& w = popup_window;
     console_window(w.l, w.t, w.r, w.b);
-    console_set_fg(popup_fg);
-    console_set_bg(popup_bg);
+    console_set_fg(look::popup_fg);
+    console_set_bg(look::popup_bg);
     console_print("%c%s%c\n", top_left, run(horizontal, popup_width), top_right);
     for (int row = popup_box.t + 1; row < popup_box.b; ++row) {
         if (row == popup_separator_row)
