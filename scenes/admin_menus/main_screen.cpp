@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -29,7 +28,7 @@ static_assert(1 + title_dashes + panel_title.size() + title_dashes + 1 == 80);
 // the writer's wrap carries the stream from row to row.
 constexpr std::string_view blank_row =
     "%c                                                                              %c";
-constexpr std::array<std::string_view, 21> panel_rows = {
+constexpr std::string_view panel_rows[] = {
     "%c Your username:                KORV     Administering:     \\\\MARKETING1       %c",
     "%c Your computer name:   \\\\MARKETING1     0 remote administrators               %c",
     blank_row,

@@ -141,10 +141,8 @@ constexpr std::string_view drive_rows[] = {
 
 constexpr ListRows drive_list{{14, 15, 45, 21}, drive_rows, true};
 
-constexpr Rect sharename_field{28, 7, 50, 7};
-constexpr Rect path_field{28, 8, 60, 8};
-constexpr std::string_view typed_sharename = "LEDGR";
-constexpr std::string_view typed_path = "C:\\APPS\\LEDGR";
+constexpr TypedField sharename_field{{28, 7, 50, 7}, "LEDGR"};
+constexpr TypedField path_field{{28, 8, 60, 8}, "C:\\APPS\\LEDGR"};
 
 void draw_permissions_group(const Dialog& d) {
     const Rect& g = permissions_group;
@@ -158,13 +156,6 @@ void draw_permissions_group(const Dialog& d) {
     console_put_char(glyph::bottom_left);
     for (int x = g.l + 1; x < g.r; ++x) console_put_char(glyph::horizontal);
     console_put_char(glyph::bottom_right);
-}
-
-void type_into(const Rect& field, std::string_view text) {
-    console_window(field.l, field.t, field.r, field.b);
-    console_set_fg(dialog_fg);
-    console_set_bg(dialog_bg);
-    type_text(text);
 }
 
 // --- Edit File Permission ---
@@ -286,8 +277,8 @@ void show_share_disk_resource() {
     hold_screen(3);
     caption_sharename_and_path();
     hold_screen(5);
-    type_into(sharename_field, typed_sharename);
-    type_into(path_field, typed_path);
+    type_into_field(sharename_field);
+    type_into_field(path_field);
     hold_screen(1);
     restore_rect(share_disk_covered, before);
 }

@@ -3,7 +3,6 @@
 
 #include "scenes/desktop/command_prompt.hpp"
 
-#include <array>
 #include <string_view>
 
 #include "console/colours.hpp"
@@ -38,7 +37,7 @@ constexpr PromptScreen compatibility_box{
 // Everything after the typed command, one line a pause; the blank row under
 // the directory name is a line of its own, the one under the summary comes
 // with it.
-constexpr std::array<std::string_view, 19> dir_listing = {
+constexpr std::string_view dir_listing[] = {
     " The volume label in drive C is AVX        ",
     " Directory of  C:\\",
     "",

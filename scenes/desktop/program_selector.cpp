@@ -3,7 +3,6 @@
 
 #include "scenes/desktop/program_selector.hpp"
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,12 +23,12 @@ namespace {
 
 constexpr int bar_width = 30;
 
-constexpr std::array<std::string_view, 7> start_entries = {
+constexpr std::string_view start_entries[] = {
     "* Avix Command Prompt *", "Network Administrator", "Logon to network",  "View Server Console",
     "View Network Services",   "View Scheduled Tasks",  "Far Job a Program",
 };
 
-constexpr std::array<std::string_view, 3> running_entries = {
+constexpr std::string_view running_entries[] = {
     "Tilvar Command Prompt ",
     "QSH.EXE",
     "Network Administrator",

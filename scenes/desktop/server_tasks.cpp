@@ -3,7 +3,6 @@
 
 #include "scenes/desktop/server_tasks.hpp"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -57,7 +56,7 @@ constexpr int remote_run_row = 19;
 constexpr int bar_step_ms = 300;
 constexpr int bar_arrival_ms = 400;
 
-constexpr std::array<std::string_view, 4> scheduled_tasks = {
+constexpr std::string_view scheduled_tasks[] = {
     "       1   Next TH                 11:00   Net Send Users The lunch meeting...",
     "       2   Each T W TH             22:00   Backup C:*.* D:*.* E:*.*",
     "       3   Today                   11:40   Net Send Users The server will b...",

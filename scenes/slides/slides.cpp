@@ -3,7 +3,6 @@
 
 #include "scenes/slides/slides.hpp"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -28,7 +27,7 @@ constexpr Rect whole_screen{1, 1, 80, 25};
 
 constexpr std::string_view title = "                      Kestrovanne features";
 
-constexpr std::array<std::string_view, 11> bullets = {
+constexpr std::string_view bullets[] = {
     "Open Architecture",
     "Built on Industry Standards",
     "Platform for Distributed Applications",
@@ -87,7 +86,7 @@ void play_feature_slides() {
     console_bright();
     console_clear();
 
-    for (std::size_t k = 0; k < bullets.size(); ++k) {
+    for (std::size_t k = 0; k < std::size(bullets); ++k) {
         print_title();
         if (k > 0) blank_bullet(k - 1);
         console_print("\n%s", bullet_line(k));
@@ -95,12 +94,12 @@ void play_feature_slides() {
     }
 
     print_title();
-    blank_bullet(bullets.size() - 1);
+    blank_bullet(std::size(bullets) - 1);
     console_goto(static_cast<int>(title.size()) + 1, 1);
     hold_screen(1);
 
     print_title();
-    for (std::size_t k = 0; k < bullets.size(); ++k) console_print("\n%s", bullet_line(k));
+    for (std::size_t k = 0; k < std::size(bullets); ++k) console_print("\n%s", bullet_line(k));
     hold_screen(5);
 
     restore_rect(whole_screen, before);

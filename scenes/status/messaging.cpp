@@ -61,12 +61,10 @@ constexpr Dialog send_dialog{
     .lists = send_lists,
 };
 
-constexpr Rect message_field{20, 12, 50, 12};
-
 // --- The pop-up, as the message arrives ---
 
 constexpr std::string_view message_line = "  The Laserjet is back on-line.";
-constexpr std::string_view typed_message = message_line.substr(2);
+constexpr TypedField message_field{{20, 12, 50, 12}, message_line.substr(2)};
 
 // Drawn in a window one column wider than the box, so that each row's line
 // feed, not a wrap, takes the cursor down.
@@ -162,11 +160,7 @@ void show_send_a_message() {
     restore_rect(caption_area, screen_slot_1);
     park_cursor(80, 25);
     sleep_ms(1000);
-    const Rect& f = message_field;
-    console_window(f.l, f.t, f.r, f.b);
-    console_set_fg(dialog_fg);
-    console_set_bg(dialog_bg);
-    type_text(typed_message);
+    type_into_field(message_field);
     sleep_ms(200);
     hold_screen(3);
     restore_rect(scene_covered, screen_slot_6);
