@@ -12,6 +12,7 @@
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "pacing/pacing.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
 
@@ -115,6 +116,13 @@ void show_print_queues() {
     caption_print_job_control();
     hold_screen(7);
     restore_rect(segment_restored, screen_slot_1);
+}
+
+void play_print_queues_segment() {
+    play_view_menu_to_print_queues();
+    show_print_queue_servers();
+    park_cursor(80, 25);  // in the administrator screen's bottom-right cell
+    hold_screen(3);
 }
 
 }  // namespace kav

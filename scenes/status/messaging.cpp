@@ -16,6 +16,7 @@
 #include "kit/text.hpp"
 #include "kit/typing.hpp"
 #include "pacing/pacing.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
 
@@ -196,6 +197,14 @@ void show_load_configuration() {
     hold_screen(7);
     restore_rect(scene_covered, screen_slot_1);
     park_cursor(80, 25);
+}
+
+void play_messages_segment() {
+    play_message_menu_to_send();
+    show_send_a_message();
+    play_config_menu_to_load_profile();
+    show_load_configuration();
+    hold_screen(3);
 }
 
 }  // namespace kav
