@@ -59,8 +59,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/screen_model.hpp"
 #include "console/cp437.hpp"
+#include "screen_model.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "bench/screen_model.hpp"
+#include "screen_model.hpp"
 
 #include <algorithm>
 #include <charconv>

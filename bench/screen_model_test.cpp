@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/screen_model.hpp"
+#include "screen_model.hpp"
 
 namespace kav::bench {
 

@@ -10,9 +10,9 @@
 
 #include "console/frame_text.hpp"
 #include "console/headless_host.hpp"
-#include "driver/passes.hpp"
 #include "tools/help_version.hpp"
 #include "tools/json.hpp"
+#include "tools/passes.hpp"
 
 namespace {
 
