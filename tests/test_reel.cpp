@@ -245,6 +245,42 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
     }
 }
 
+TEST(ReelPage, TheLivePageCarriesTheStillsGlyphsAndEveryHoldsPartAndLabel) {
+    constexpr std::string_view page =
+        "<script type=\"application/json\">@@DEMO_DATA@@</script><script>@@DEMO_SCRIPT@@</script>";
+    std::vector<reel::Hold> holds(2);
+    holds[0].label = "slides · Features (1/1)";
+    holds[0].seconds = 3;
+    holds[1].label = "</script> · x";
+    std::string why;
+    const auto out = reel::live_page(page, "main();", holds, why);
+    ASSERT_TRUE(out) << why;
+    const std::string head = "<script type=\"application/json\">";
+    const std::string tail = "</script><script>main();</script>";
+    ASSERT_EQ(out->substr(0, head.size()), head);
+    ASSERT_EQ(out->substr(out->size() - tail.size()), tail);
+    const std::string data(out->substr(head.size(), out->size() - head.size() - tail.size()));
+    // The page draws what the still draws: the ninth column of a line-drawing code included.
+    EXPECT_NE(data.find("\"glyphs\":[0,"), std::string::npos);
+    EXPECT_NE(data.find("," + std::to_string(reel::vga_glyph_row(0xC4, 8)) + ","), std::string::npos);
+    EXPECT_NE(data.find("\"palette\":[\"#000000\",\"#0000aa\""), std::string::npos);
+    EXPECT_NE(data.find("{\"seconds\":3,\"part\":\"slides\",\"label\":\"slides · Features (1/1)\"}"),
+              std::string::npos);
+    // A label cannot end the element that holds the data.
+    EXPECT_EQ(data.find("</script"), std::string::npos);
+    EXPECT_NE(data.find("\"part\":\"\\u003c/script>\""), std::string::npos);
+
+    for (const auto& [tmpl, script] : std::array<std::pair<std::string_view, std::string_view>, 3>{{
+             {page, "s = '</script>'"},
+             {"<script>@@DEMO_SCRIPT@@</script>", ""},
+             {"@@DEMO_DATA@@ @@DEMO_DATA@@ @@DEMO_SCRIPT@@", ""},
+         }}) {
+        why.clear();
+        EXPECT_FALSE(reel::live_page(tmpl, script, holds, why)) << tmpl;
+        EXPECT_FALSE(why.empty());
+    }
+}
+
 TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
     const std::vector<reel::Hold> holds = reel::manual_pass_holds();
     ASSERT_GT(holds.size(), 100u);

@@ -29,12 +29,14 @@ namespace {
 constexpr std::string_view usage_text =
     "usage: kavreel cast [--colours truecolor|256|16] [-o FILE]\n"
     "       kavreel page --template FILE --script FILE --style FILE [--colours truecolor|256|16] [-o FILE]\n"
+    "       kavreel live --template FILE --script FILE [-o FILE]\n"
     "       kavreel sheet [--format html|png] [-o FILE]\n"
     "       kavreel svg --hold N|ROUTINE [-o FILE]\n"
     "       kavreel png --hold N|ROUTINE [-o FILE]\n"
     "       kavreel video -o FILE.webm|FILE.mp4|FILE.gif [--ffmpeg PROGRAM]\n"
     "cast   one rolling pass as an asciicast v2 recording, a marker at every hold\n"
     "page   the player page: the template with the player's script and style and that recording\n"
+    "live   the live page: the template with the demo's web build, drawn as the VGA does\n"
     "sheet  every hold of a manual pass as one HTML page or one PNG picture\n"
     "svg    hold N of a manual pass, or the first hold of ROUTINE, as an SVG picture\n"
     "png    the same hold as the VGA text mode shows it, a 720 x 400 PNG picture\n"
@@ -55,6 +57,7 @@ struct Command {
 const std::vector<Command> commands = {
     {"cast", {"--colours", "-o"}, {}},
     {"page", {"--template", "--script", "--style", "--colours", "-o"}, {"--template", "--script", "--style"}},
+    {"live", {"--template", "--script", "-o"}, {"--template", "--script"}},
     {"sheet", {"--format", "-o"}, {}},
     {"svg", {"--hold", "-o"}, {"--hold"}},
     {"png", {"--hold", "-o"}, {"--hold"}},
@@ -225,6 +228,14 @@ std::string make(std::string_view command, const Options& opts) {
         return std::move(*out);
     }
     const auto holds = kav::reel::manual_pass_holds();
+    if (command == "live") {
+        const std::string page = read_input("--template", opts.at("--template"));
+        const std::string script = read_input("--script", opts.at("--script"));
+        std::string why;
+        auto out = kav::reel::live_page(page, script, holds, why);
+        if (!out) throw std::runtime_error(why);
+        return std::move(*out);
+    }
     if (command == "sheet") {
         const auto format = opts.find("--format");
         if (format == opts.end() || format->second == "html") return kav::reel::contact_sheet(holds);

@@ -105,6 +105,9 @@ inline constexpr int vga_cell_height = 16;
 inline constexpr int vga_width = screen_width * vga_cell_width;
 inline constexpr int vga_height = screen_height * vga_cell_height;
 inline constexpr std::string_view vga_font_family = "kavreel VGA";
+// Mode 3's cursor: scan lines 13 and 14 of the cell.
+inline constexpr int vga_cursor_first_line = 13;
+inline constexpr int vga_cursor_last_line = 14;
 
 // Row `row` (0-15) of a code's glyph as the adapter sends it to the screen:
 // 9 pixels, the leftmost in bit 8; the ninth repeats the eighth for the
@@ -171,6 +174,12 @@ struct PageParts {
     std::string_view cast;
 };
 [[nodiscard]] std::optional<std::string> player_page(const PageParts& parts, std::string& why);
+
+// The live page: the template with the demo's web build (its script, the
+// wasm inside) and what the page needs to draw the VGA screen and name the
+// holds of `holds`. nullopt and a reason when the script cannot be inlined.
+[[nodiscard]] std::optional<std::string> live_page(std::string_view page_template, std::string_view script,
+                                                   const std::vector<Hold>& holds, std::string& why);
 
 // Text made safe to put inside HTML or XML text and attribute values (for a
 // JSON string, kav::json_string).
