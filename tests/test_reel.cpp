@@ -104,13 +104,10 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
         for (const CastEvent& e : events)
             if (e.code == 'm') markers.push_back(&e);
         ASSERT_EQ(markers.size(), pass.holds.size());
-        std::vector<std::string> routines;
-        for (const Frame& hold : pass.holds) routines.emplace_back(routine_name(hold.reason.site));
-        const std::vector<std::string> labels = reel::hold_labels(routines);
         Millis held = 0;
         for (std::size_t k = 0; k < markers.size(); ++k) {
             const Frame& hold = pass.holds[k];
-            EXPECT_EQ(markers[k]->data, labels[k]) << "hold " << k + 1;
+            EXPECT_EQ(markers[k]->data, reel::hold_label(static_cast<int>(k))) << "hold " << k + 1;
             EXPECT_EQ(markers[k]->time, hold.time + held) << "hold " << k + 1;
             held += Millis{hold.reason.value} * 1000;
         }
@@ -133,8 +130,8 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
     EXPECT_TRUE(is_closing_hold(pass.holds.back()));
 }
 
-Frame frame_of(PresentKind kind, Millis time, char glyph, std::string_view site = {}) {
-    Frame f{{kind, 3, site}, time};
+Frame frame_of(PresentKind kind, Millis time, char glyph, int place = -1) {
+    Frame f{{kind, 3, place}, time};
     f.cells.fill({static_cast<std::uint8_t>(glyph), 0x1f});
     return f;
 }
@@ -144,7 +141,7 @@ TEST(ReelRecording, RecorderSendsWhatChangedRingsBellsAndMarksHolds) {
     rec.add(frame_of(PresentKind::sleep, 0, 'a'));
     rec.add(frame_of(PresentKind::sleep, 10, 'a'));  // unchanged: nothing sent
     rec.add(frame_of(PresentKind::bell, 20, 'a'));   // unchanged, but it rings
-    rec.add(frame_of(PresentKind::hold, 30, 'b', "void show_thing(int)"));
+    rec.add(frame_of(PresentKind::hold, 30, 'b', 0));
     rec.end(3030);
     const auto& e = rec.events();
     ASSERT_EQ(e.size(), 5u);
@@ -157,7 +154,7 @@ TEST(ReelRecording, RecorderSendsWhatChangedRingsBellsAndMarksHolds) {
     EXPECT_EQ(e[2].data.find("aaaa"), std::string::npos);
     EXPECT_EQ(e[3].code, 'm');
     EXPECT_EQ(e[3].time, 30);
-    EXPECT_EQ(e[3].data, "show_thing");
+    EXPECT_EQ(e[3].data, "slides · Kestrovanne features (1/13)");
     EXPECT_EQ(e[4].time, 3030);
     EXPECT_TRUE(e[4].data.starts_with("\x1b[?2026l\x1b[0m")) << e[4].data;
 }
@@ -307,26 +304,30 @@ TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
             << holds[k].label;
     }
 
-    // Holds whose part the routine alone does not tell.
+    // Shared screens take the part of the chapter they come in.
     struct Case {
         int hold;
         std::string_view label;
     };
-    const std::array<Case, 5> cases = {{
-        {14, "a · Program Selector (1/14)"},                                 // the tour opens on it
-        {28, "b · Program Selector (1/27)"},                                 // so does chapter b
+    const std::array<Case, 8> cases = {{
+        {14, "a · Program Selector (1/14)"},  // the tour opens on it
+        {28, "b · Program Selector (1/27)"},  // so does chapter b
+        {42, "b · Servers available (15/27)"},
+        {45, "b · Servers available (18/27)"},
+        {75, "print queues · Administrator main screen (5/5)"},
         {static_cast<int>(holds.size()) - 1, "g · Program Selector (5/5)"},  // the last chapter ends on it
         {static_cast<int>(holds.size()), "closing · The end of the demo (1/1)"},
         {1, "slides · Kestrovanne features (1/13)"},
     }};
     for (const Case& c : cases) EXPECT_EQ(holds[static_cast<std::size_t>(c.hold - 1)].label, c.label);
     for (const reel::Hold& h : holds) {
-        if (h.routine == "show_servers_available") {
+        if (h.name == "show_servers_available") {
             EXPECT_TRUE(h.label.starts_with("b · Servers available (")) << h.label;
         }
     }
 
-    EXPECT_THROW((void)reel::hold_labels({"play_feature_slides", "show_something_new"}), std::runtime_error);
+    EXPECT_THROW((void)reel::hold_label(-1), std::out_of_range);
+    EXPECT_THROW((void)reel::hold_label(static_cast<int>(holds.size())), std::out_of_range);
 }
 
 // A PNG decoded to 3 bytes a pixel, row by row.

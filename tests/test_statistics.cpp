@@ -66,7 +66,6 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
 
         const Frame& dialog = hold(host, first);
         EXPECT_EQ(dialog.reason.value, 3);
-        EXPECT_EQ(routine_name(dialog.reason.site), std::string("show_") + c.name);
         EXPECT_NE(test::text(dialog, c.frame.t, c.frame.l, c.frame.r).find(c.title_row), std::string::npos);
         EXPECT_EQ(
             test::text(dialog, c.frame.b, c.frame.l, c.frame.l) + test::text(dialog, c.frame.b, c.frame.r, c.frame.r),
@@ -129,10 +128,10 @@ TEST_F(Statistics, SessionListColumnsAndEmptySeventhRow) {
 }
 
 // Chapter d over the administrator main screen, in both modes: the holds,
-// who holds them, the pauses of the menu walks, and the screen it leaves.
+// their names in the storyboard, the pauses of the menu walks, and the screen it leaves.
 TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
     const std::vector<int> seconds = {5, 1, 3, 7, 1, 3, 7, 1, 3, 7};
-    const std::vector<std::pair<std::string, int>> sites = {
+    const std::vector<std::pair<std::string, int>> names = {
         {"play_statistics_chapter", 1},     {"play_status_menu", 1},
         {"show_server_statistics", 2},      {"play_status_menu", 1},
         {"show_workstation_statistics", 2}, {"play_status_menu", 1},
@@ -141,9 +140,9 @@ TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
     constexpr int walk_pauses_ms = (5 + 4 + 2) * 300;
     for (const bool rolling : {true, false}) {
         SCOPED_TRACE(rolling ? "rolling" : "manual");
-        play_chapter(rolling, play_statistics_chapter);
+        play_chapter(rolling, Chapter::statistics);
         EXPECT_EQ(hold_seconds(), seconds);
-        EXPECT_EQ(hold_sites(), sites);
+        EXPECT_EQ(hold_names(), names);
         EXPECT_EQ(host.hold_seconds_total(), 38);
         EXPECT_EQ(host.sleep_total(), walk_pauses_ms + (rolling ? 38000 : 0));
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/passes.hpp"
+#include "pacing/storyboard.hpp"
 
 namespace kav {
 
@@ -39,6 +40,30 @@ TEST(Storyboard, ManualPassHoldsOnceAtEveryScreenThenEnds) {
     EXPECT_TRUE(is_closing_hold(holds.back()));
     EXPECT_EQ(last, PresentKind::exit);
     EXPECT_TRUE(host.frames().empty());
+}
+
+// Every chapter holds exactly as often as the table says: one hold more or
+// less in a chapter would repeat or skip a place where the next one begins.
+TEST(Storyboard, PassTakesEveryPlaceOfTheTableInOrder) {
+    ASSERT_EQ(storyboard_hold_count(), slide_holds + pass_holds);
+    EXPECT_EQ(storyboard().front().chapter, Chapter::slides);
+    EXPECT_EQ(storyboard().back().chapter, Chapter::closing);
+    HeadlessHost host;
+    std::vector<int> places;
+    ASSERT_EQ(play_manual_pass(host,
+                               [&](const Frame& f) {
+                                   if (f.reason.kind == PresentKind::hold) places.push_back(f.reason.hold);
+                               }),
+              0);
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(storyboard_hold_count()));
+    for (std::size_t k = 0; k < places.size(); ++k) EXPECT_EQ(places[k], static_cast<int>(k));
+    for (const ChapterRow& row : storyboard()) {
+        const std::optional<StoryHold> first = story_hold(first_hold_of(row.chapter));
+        ASSERT_TRUE(first.has_value()) << row.title;
+        EXPECT_EQ(first->chapter.chapter, row.chapter) << row.title;
+        EXPECT_EQ(first->number_in_chapter, 1) << row.title;
+    }
+    EXPECT_FALSE(story_hold(storyboard_hold_count()).has_value());
 }
 
 TEST(Storyboard, RollingPassLastsItsHoldsAndPausesAndRepeats) {

@@ -3,18 +3,17 @@
 
 #include <algorithm>
 #include <array>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
 #include "kit/text.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
@@ -307,11 +306,11 @@ void walk_bar(const Menu& m, const BarWalk& w, int target) {
     }
 }
 
-// Open, hold 3, close; the hold is named after the caller.
-void show_menu(const Menu& m, std::source_location where = std::source_location::current()) {
+// Open, hold 3, close.
+void show_menu(const Menu& m) {
     Snapshot saved{};
     open_menu(m, saved);
-    hold_screen(3, where);
+    hold_screen(3);
     close_menu(m, saved);
 }
 

@@ -9,7 +9,6 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
@@ -17,6 +16,7 @@
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {

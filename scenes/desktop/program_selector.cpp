@@ -10,11 +10,11 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
 #include "kit/text.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/desktop/select_bar.hpp"
 
 namespace kav {

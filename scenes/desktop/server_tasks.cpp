@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/narration.hpp"
 #include "kit/text.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/desktop/command_prompt.hpp"
 #include "scenes/desktop/program_selector.hpp"
 #include "scenes/desktop/select_bar.hpp"
@@ -122,10 +122,10 @@ void play_scheduled_tasks_chapter() {
     hold_screen(2);
     caption_at_example();
     hold_screen(7);
-    show_program_selector();
 }
 
 void play_remote_run_chapter() {
+    show_program_selector();
     // The box has no shadow: its frame is all it covers.
     Snapshot under{};
     save_rect(remote_run_option_caption.frame, under);

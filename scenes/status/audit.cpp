@@ -4,17 +4,16 @@
 #include "scenes/status/audit.hpp"
 
 #include <array>
-#include <source_location>
 #include <span>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/accounts.hpp"
 
@@ -163,8 +162,7 @@ void print_log(const Rect& window, std::span<const std::string_view> log) {
     }
 }
 
-// The holds are logged as the named dialog routine's, which calls this.
-void show_log_dialog(const LogScene& d, std::source_location caller = std::source_location::current()) {
+void show_log_dialog(const LogScene& d) {
     const Rect& c = d.covered;
     Snapshot under{};
     save_rect(c, under);
@@ -173,18 +171,18 @@ void show_log_dialog(const LogScene& d, std::source_location caller = std::sourc
     print_log(d.log_window, d.log);
 
     save_rect(c, screen_slot_1);
-    hold_screen(2, caller);
+    hold_screen(2);
     for (const Narration& n : d.narration) {
         n.caption();
-        hold_screen(n.hold_seconds, caller);
+        hold_screen(n.hold_seconds);
     }
     restore_rect(c, screen_slot_1);
 
     console_window(1, 1, 80, 25);
     console_goto(d.done_cursor_x, d.done_cursor_y);
-    hold_screen(1, caller);
+    hold_screen(1);
     draw_highlight(d.done);
-    hold_screen(1, caller);
+    hold_screen(1);
 
     restore_rect(c, under);
     if (d.park_when_closed) {

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
@@ -16,6 +15,7 @@
 #include "kit/narration.hpp"
 #include "kit/text.hpp"
 #include "kit/typing.hpp"
+#include "pacing/pacing.hpp"
 
 namespace kav {
 

@@ -4,15 +4,14 @@
 #include "scenes/status/statistics.hpp"
 
 #include <array>
-#include <source_location>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
@@ -114,16 +113,15 @@ constexpr StatisticsScene sessions_to_server{
     .narrate = caption_session_control,
 };
 
-// The holds are logged as the named dialog routine's, which calls this.
-void show_statistics_dialog(const StatisticsScene& d, std::source_location caller = std::source_location::current()) {
+void show_statistics_dialog(const StatisticsScene& d) {
     Snapshot under{};
     save_rect(d.covered, under);
 
     draw_dialog(d.dialog);
-    hold_screen(3, caller);
+    hold_screen(3);
 
     d.narrate();
-    hold_screen(7, caller);
+    hold_screen(7);
 
     restore_rect(d.covered, under);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/demo.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "support/headless.hpp"
 
@@ -70,9 +71,9 @@ protected:
 
     // A chapter as the main sequence plays it, from the main screen alone,
     // in either mode; before holds that screen as drawn.
-    void play_chapter(bool rolling, void (*chapter)()) {
+    void play_chapter(bool rolling, Chapter chapter) {
         restart(rolling);
-        ASSERT_EQ(play(rolling, chapter), std::nullopt);
+        ASSERT_EQ(play(rolling, [chapter] { kav::play_chapter(chapter); }), std::nullopt);
     }
 
     // Plays a scene manually over paint_pattern's screen, so that any cell it
@@ -88,8 +89,8 @@ protected:
 
     // The seconds of each hold of the run so far.
     [[nodiscard]] std::vector<int> hold_seconds() const;
-    // The routines that held, each with the number of holds it made in a row.
-    [[nodiscard]] std::vector<std::pair<std::string, int>> hold_sites() const;
+    // The storyboard's names of the holds so far, each with how many came in a row.
+    [[nodiscard]] std::vector<std::pair<std::string, int>> hold_names() const;
 
     [[nodiscard]] std::string before_region(Rect r) const { return region(before, r); }
 
