@@ -19,7 +19,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
   return()
 endif()
 
-option(KAV_WEB "Build the demo's web page where emscripten is found" OFF)
+option(KAV_WEB "Build the demo's web page where emscripten is found" ON)
 if(NOT KAV_WEB OR KAV_SANITIZE)
   return()
 endif()

@@ -242,12 +242,14 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
     }
 }
 
-TEST(ReelPage, TheLivePageCarriesTheStillsGlyphsAndEveryHoldsPartAndLabel) {
+TEST(ReelPage, TheLivePageCarriesTheStillsGlyphsAndEveryHoldsChapterAndLabel) {
     constexpr std::string_view page =
         "<script type=\"application/json\">@@DEMO_DATA@@</script><script>@@DEMO_SCRIPT@@</script>";
     std::vector<reel::Hold> holds(2);
-    holds[0].label = "slides · Features (1/1)";
+    holds[0].number = 1;
+    holds[0].label = "slides · Kestrovanne features (1/13)";
     holds[0].seconds = 3;
+    holds[1].number = 1000;  // no such hold in the table
     holds[1].label = "</script> · x";
     std::string why;
     const auto out = reel::live_page(page, "main();", holds, why);
@@ -258,14 +260,20 @@ TEST(ReelPage, TheLivePageCarriesTheStillsGlyphsAndEveryHoldsPartAndLabel) {
     ASSERT_EQ(out->substr(out->size() - tail.size()), tail);
     const std::string data(out->substr(head.size(), out->size() - head.size() - tail.size()));
     // The page draws what the still draws: the ninth column of a line-drawing code included.
-    EXPECT_NE(data.find("\"glyphs\":[0,"), std::string::npos);
-    EXPECT_NE(data.find("," + std::to_string(reel::vga_glyph_row(0xC4, 8)) + ","), std::string::npos);
+    std::string glyphs = "\"glyphs\":[";
+    for (int row = 0; row < reel::vga_cell_height; ++row) glyphs += std::to_string(reel::vga_glyph_row(0, row)) + ",";
+    EXPECT_NE(data.find(glyphs), std::string::npos);
+    std::string line_drawing;
+    for (int row = 0; row < reel::vga_cell_height; ++row)
+        line_drawing += "," + std::to_string(reel::vga_glyph_row(0xC4, row));
+    EXPECT_NE(data.find(line_drawing), std::string::npos);
     EXPECT_NE(data.find("\"palette\":[\"#000000\",\"#0000aa\""), std::string::npos);
-    EXPECT_NE(data.find("{\"seconds\":3,\"part\":\"slides\",\"label\":\"slides · Features (1/1)\"}"),
+    EXPECT_NE(data.find("{\"seconds\":3,\"chapter\":\"slides · Feature slides\",\"title\":\"Kestrovanne features "
+                        "(1/13)\",\"label\":\"slides · Kestrovanne features (1/13)\"}"),
               std::string::npos);
     // A label cannot end the element that holds the data.
     EXPECT_EQ(data.find("</script"), std::string::npos);
-    EXPECT_NE(data.find("\"part\":\"\\u003c/script>\""), std::string::npos);
+    EXPECT_NE(data.find("\"title\":\"\\u003c/script> · x\""), std::string::npos);
 
     for (const auto& [tmpl, script] : std::array<std::pair<std::string_view, std::string_view>, 3>{{
              {page, "s = '</script>'"},

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "pacing/storyboard.hpp"
 #include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 
@@ -120,7 +121,7 @@ constexpr std::string_view demo_data_slot = "@@DEMO_DATA@@";
 
 // What the page needs to draw as `kavreel png` does and to name the holds:
 // the glyph rows with their ninth column, the palette, the blink periods and
-// every hold of a manual pass with its part of the pass and its label.
+// every hold of a manual pass with its chapter, its title there and its label.
 std::string demo_data_json(const std::vector<Hold>& holds) {
     std::string out =
         "{\"cell\":[" + std::to_string(vga_cell_width) + "," + std::to_string(vga_cell_height) + "],\"glyphs\":[";
@@ -143,10 +144,15 @@ std::string demo_data_json(const std::vector<Hold>& holds) {
            ",\"holds\":[";
     for (const Hold& h : holds) {
         if (&h != &holds.front()) out += ',';
-        const std::size_t dot = h.label.find(" · ");
-        out += "{\"seconds\":" + std::to_string(h.seconds) + ",\"part\":";
-        append_json_string(out,
-                           dot == std::string::npos ? std::string_view{} : std::string_view(h.label).substr(0, dot));
+        const std::optional<StoryHold> story = story_hold(h.number - 1);
+        out += "{\"seconds\":" + std::to_string(h.seconds) + ",\"chapter\":";
+        append_json_string(
+            out, story ? std::string(story->chapter.part) + " · " + std::string(story->chapter.title) : std::string());
+        out += ",\"title\":";
+        append_json_string(out, story
+                                    ? std::string(story->run.title) + " (" + std::to_string(story->number_in_chapter) +
+                                          "/" + std::to_string(hold_count_of(story->chapter.chapter)) + ")"
+                                    : h.label);
         out += ",\"label\":";
         append_json_string(out, h.label);
         out += '}';
