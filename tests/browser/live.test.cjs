@@ -218,6 +218,38 @@ async function checkRatios(browser) {
     });
 }
 
+// The cursor's underline (scan lines 13 and 14 of its cell) in each phase
+// seen by polling the canvas for `ms` of the page's real time.
+async function cursorStates(page, ms) {
+    return page.evaluate(async (span) => {
+        const c = document.querySelector("#screen canvas");
+        const scale = c.width / 720;
+        const { cx, cy } = window.kavtor.frame;
+        const seen = new Set();
+        for (const end = performance.now() + span; performance.now() < end;) {
+            const under = c.getContext("2d").getImageData(((cx - 1) * 9 + 1) * scale, ((cy - 1) * 16 + 13) * scale, 1, 1).data;
+            const above = c.getContext("2d").getImageData(((cx - 1) * 9 + 1) * scale, ((cy - 1) * 16 + 12) * scale, 1, 1).data;
+            seen.add(under.slice(0, 3).join() === above.slice(0, 3).join() ? "off" : "on");
+            await new Promise((resolve) => setTimeout(resolve, 15));
+        }
+        return [...seen].sort();
+    }, ms);
+}
+
+async function checkBlink(browser) {
+    const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+    const { page, errors } = await open(context, "?mode=manual", "#hold-2");
+    await page.waitForFunction(() => window.kavtor.hold === 2 && window.kavtor.waiting);
+    await step("live, the cursor blinks as an underline; with reduced motion it stays", async () => {
+        // Four of the cursor's changes at the least.
+        assert.deepEqual(await cursorStates(page, 600), ["off", "on"]);
+        await page.emulateMedia({ reducedMotion: "reduce" });
+        assert.deepEqual(await cursorStates(page, 400), ["on"]);
+    });
+    assert.deepEqual(errors, []);
+    await context.close();
+}
+
 async function checkRolling(browser) {
     const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
     const { page, errors } = await open(context, "?clock=virtual");
@@ -285,6 +317,7 @@ async function checkHolds(browser) {
     try {
         await checkManualPass(browser);
         await checkRatios(browser);
+        await checkBlink(browser);
         await checkRolling(browser);
         await checkHolds(browser);
     } finally {
