@@ -68,4 +68,4 @@ add_custom_command(OUTPUT ${KAV_WEB_PAGE}
   COMMENT "Writing the web page"
   VERBATIM)
 add_custom_target(kavtor_page ALL DEPENDS ${KAV_WEB_PAGE})
-install(FILES ${KAV_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${KAV_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
