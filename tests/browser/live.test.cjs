@@ -296,9 +296,11 @@ async function checkHolds(browser) {
             await page.close();
         });
     }
-    await step("q at a manual hold ends with the demo's words on the page's end screen", async () => {
+    await step("q at a manual hold, focus on a button, ends with the demo's words on the page's end screen", async () => {
         const { page } = await open(context, "?mode=manual&clock=virtual", "#hold-3");
         await atHold(page, 3);
+        await page.click("button[data-key='32']");
+        await atHold(page, 4);
         await page.keyboard.press("q");
         await page.waitForFunction(() => window.kavtor.ended);
         assert.match(await page.textContent("#ended"), /Program terminated by user!/);
