@@ -296,6 +296,19 @@ async function checkHolds(browser) {
             await page.close();
         });
     }
+    await step("s stops the rolling demo at its hold until Enter, by key and by button", async () => {
+        const { page, errors } = await open(context, "?clock=virtual", "#hold-5");
+        await atHold(page, 5);
+        const at = await page.evaluate(() => window.kavtor.clock.now());
+        await page.keyboard.press("s");
+        await page.evaluate((t) => window.kavtor.runTo(t), at + 60000);
+        await page.waitForFunction(() => window.kavtor.waiting);
+        assert.equal(await page.evaluate(() => window.kavtor.hold), 5, "still at hold 5 a minute on");
+        await page.click("button[data-key='13']");
+        await page.waitForFunction(() => window.kavtor.hold > 5);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
     await step("q at a manual hold, focus on a button, ends with the demo's words on the page's end screen", async () => {
         const { page } = await open(context, "?mode=manual&clock=virtual", "#hold-3");
         await atHold(page, 3);
