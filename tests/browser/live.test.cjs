@@ -296,6 +296,16 @@ async function checkHolds(browser) {
             await page.close();
         });
     }
+    await step("choosing a hold in the chapter index starts the demo there", async () => {
+        const { page, errors } = await open(context, "?clock=virtual", "#hold-5");
+        await atHold(page, 5);
+        await page.click("#chapters a[href='#hold-20']");
+        await atHold(page, 20);
+        expectStill(await canvasPixels(page), 20);
+        assert.equal(await page.getAttribute("#chapters a[aria-current]", "href"), "#hold-20");
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
     await step("s stops the rolling demo at its hold until Enter, by key and by button", async () => {
         const { page, errors } = await open(context, "?clock=virtual", "#hold-5");
         await atHold(page, 5);
