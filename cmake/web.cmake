@@ -9,8 +9,11 @@
 # Without emscripten (on Debian: apt-get install emscripten) the page is left out.
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
+  # The driver and the layers below it, as the terminal build has them; the
+  # web host sits beside the other hosts and uses the console's text helpers.
   add_executable(kavtor_web web/main.cpp web/web_host.cpp)
-  target_link_libraries(kavtor_web PRIVATE kav_demo)
+  target_link_libraries(kavtor_web PRIVATE kav_demo kav_console)
+  target_include_directories(kavtor_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(kavtor_web PROPERTIES OUTPUT_NAME kavtor-web SUFFIX .js)
   # The waits suspend the program by Asyncify; the wasm travels inside the
   # script so nothing is fetched (file:// cannot fetch it).

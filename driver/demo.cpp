@@ -4,10 +4,8 @@
 #include "driver/demo.hpp"
 
 #include "console/console.hpp"
-#include "kit/frames.hpp"
+#include "driver/pacing.hpp"
 #include "kit/look.hpp"
-#include "pacing/pacing.hpp"
-#include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/login_chapter.hpp"
 #include "scenes/browse/print_queues.hpp"
 #include "scenes/browse/sharing.hpp"
@@ -72,18 +70,8 @@ void play_chapter(Chapter chapter, bool opening) {
         case Chapter::desktop_tour: return play_desktop_tour();
         case Chapter::login_and_admin: return play_login_and_admin_chapter();
         case Chapter::sharing: return play_sharing_chapter();
-        case Chapter::print_queues:
-            play_view_menu_to_print_queues();
-            show_print_queue_servers();
-            console_window(1, 1, 80, 25);
-            console_goto(80, 25);  // parked in the administrator screen's bottom-right cell
-            return hold_screen(3);
-        case Chapter::messages:
-            play_message_menu_to_send();
-            show_send_a_message();
-            play_config_menu_to_load_profile();
-            show_load_configuration();
-            return hold_screen(3);
+        case Chapter::print_queues: return play_print_queues_segment();
+        case Chapter::messages: return play_messages_segment();
         case Chapter::statistics: return play_statistics_chapter();
         case Chapter::audit: return play_audit_chapter();
         case Chapter::scheduled_tasks: return play_scheduled_tasks_chapter();

@@ -61,8 +61,8 @@ std::string bar_rows(const CellGrid& cells) {
     std::string rows;
     for (int y = 2; y <= 14; ++y)
         for (int x = 1; x <= 80; ++x) {
-            const std::uint8_t a = cells[static_cast<std::size_t>((y - 1) * 80 + (x - 1))].attr;
-            if ((a & 0x70) == 0x70 && (a & 0x0F) != 0) {
+            const std::uint8_t a = cell_at(cells, x, y).attr;
+            if (attr_bg(a) == 7 && attr_fg(a) != 0) {
                 rows += rows.empty() ? "@" : ",";
                 rows += std::to_string(y);
                 break;
@@ -458,7 +458,7 @@ TEST_F(AdminMenus, TwoWalksSaveIntoSharedSlotsAndTheRestKeepTheirOwn) {
             std::size_t i = 0;
             for (int y = c.saved.t; y <= c.saved.b; ++y)
                 for (int x = c.saved.l; x <= c.saved.r; ++x, i += 2) {
-                    const Cell& cell = before[static_cast<std::size_t>((y - 1) * 80 + (x - 1))];
+                    const Cell& cell = cell_at(before, x, y);
                     expected[i] = cell.ch;
                     expected[i + 1] = cell.attr;
                 }

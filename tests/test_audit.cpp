@@ -191,8 +191,7 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
         for (int y = 1; y <= 24; ++y)
             for (int x = 1; x <= 80; ++x) {
                 if (x >= 13 && x <= 69 && y >= 17 && y <= 23) continue;
-                EXPECT_TRUE(screen().at(x, y) == before[static_cast<std::size_t>((y - 1) * 80 + x - 1)])
-                    << "(" << x << "," << y << ")";
+                EXPECT_TRUE(screen().at(x, y) == cell_at(before, x, y)) << "(" << x << "," << y << ")";
             }
         EXPECT_EQ(text(25, 1, 66), " Manage user and group accounts" + std::string(35, ' '));
     }

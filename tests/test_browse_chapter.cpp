@@ -341,7 +341,7 @@ TEST_F(ChapterB, BrowsingComesBackThroughTheSlots) {
     // added; the narration boxes of the two holds before are gone and the
     // administrator screen around the dialog shows as it did.
     CellGrid want = first.cells;
-    for (int x = 8; x <= 69; ++x) want[static_cast<std::size_t>(10 * 80 + x - 1)].attr = 0x71;
+    for (int x = 8; x <= 69; ++x) cell_at(want, x, 11).attr = 0x71;
     EXPECT_EQ(dump(hold(host, marketing1_selected).cells, 1, 25), dump(want, 1, 25));
     EXPECT_EQ(test::text(hold(host, marketing1_selected - 2), 18, 15, 25), "   This lis");
     EXPECT_EQ(test::text(hold(host, marketing1_selected - 1), 19, 15, 25), "    Zoom on");
@@ -354,7 +354,7 @@ TEST_F(ChapterB, BrowsingComesBackThroughTheSlots) {
             done = &f;
     ASSERT_NE(done, nullptr);
     want = first.cells;
-    for (int x = 64; x <= 71; ++x) want[static_cast<std::size_t>(19 * 80 + x - 1)].attr = 0x17;
+    for (int x = 64; x <= 71; ++x) cell_at(want, x, 20).attr = 0x17;
     EXPECT_EQ(dump(done->cells, 1, 25), dump(want, 1, 25));
 
     // The administrator screen back with a light grey caption area, and the

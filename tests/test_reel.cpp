@@ -16,9 +16,9 @@
 #include "console/capabilities.hpp"
 #include "console/console.hpp"
 #include "console/headless_host.hpp"
-#include "driver/passes.hpp"
 #include "support/vga.hpp"
 #include "tools/json.hpp"
+#include "tools/passes.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav {
@@ -179,7 +179,7 @@ TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {
 
 TEST(ReelPictures, SvgEscapesGlyphsAndShowsColoursBlinkAndCursor) {
     CellGrid cells{};
-    auto at = [&cells](int x, int y) -> Cell& { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; };
+    auto at = [&cells](int x, int y) -> Cell& { return cell_at(cells, x, y); };
     at(1, 1) = {'<', 0x1e};  // yellow on blue
     at(2, 1) = {'&', 0x1e};
     at(3, 1) = {'A', 0x9e};  // the same, blinking
@@ -372,7 +372,9 @@ std::vector<std::string> cell_pixels(const Decoded& d, int x, int y, std::uint8_
         std::string row;
         for (int col = 0; col < 9; ++col) {
             const Rgb p = d.at((x - 1) * 9 + col, (y - 1) * 16 + line);
-            row += p == vga_rgb[attr & 15] ? '#' : p == vga_rgb[(attr >> 4) & 7] ? '.' : '?';
+            row += p == vga_rgb[static_cast<std::size_t>(attr_fg(attr))]   ? '#'
+                   : p == vga_rgb[static_cast<std::size_t>(attr_bg(attr))] ? '.'
+                                                                           : '?';
         }
         rows.push_back(row);
     }
@@ -393,8 +395,6 @@ std::vector<std::string> glyph_pixels(std::uint8_t code) {
     return rows;
 }
 
-Cell& cell_of(CellGrid& cells, int x, int y) { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; }
-
 TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
     CellGrid cells{};
     cells.fill({' ', 0x07});
@@ -412,7 +412,7 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
         {7, 1, {'A', 0x71}},
         {80, 25, {0xC5, 0x2F}},  // ┼ in the last cell
     }};
-    for (const Sample& s : samples) cell_of(cells, s.x, s.y) = s.cell;
+    for (const Sample& s : samples) cell_at(cells, s.x, s.y) = s.cell;
     const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 10, 3)));
     ASSERT_EQ(d.width, 720u);
     ASSERT_EQ(d.height, 400u);
@@ -445,8 +445,8 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
 TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
     CellGrid cells{};
     cells.fill({' ', 0x07});
-    cell_of(cells, 1, 1) = {'X', 0x9E};  // blinking yellow on blue
-    cell_of(cells, 2, 1) = {'X', 0x1E};  // the same, steady
+    cell_at(cells, 1, 1) = {'X', 0x9E};  // blinking yellow on blue
+    cell_at(cells, 2, 1) = {'X', 0x1E};  // the same, steady
     struct Case {
         reel::BlinkPhase phase;
         bool text, cursor;
@@ -471,7 +471,7 @@ TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
         for (int y = 1; y <= 25; ++y) {
             for (int x = 1; x <= 80; ++x) {
                 if (x == h.cursor_x && y == h.cursor_y) continue;
-                const Cell& c = h.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
+                const Cell& c = cell_at(h.cells, x, y);
                 ASSERT_TRUE(reel::vga_has_glyph(c.ch)) << "hold " << h.number << " shows a code the font lacks";
                 // By colour, since a cell's foreground may equal its background.
                 const std::vector<std::string> glyph = glyph_pixels(c.ch);
@@ -479,7 +479,7 @@ TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
                     for (int col = 0; col < 9; ++col) {
                         const bool ink = glyph[static_cast<std::size_t>(line)][static_cast<std::size_t>(col)] == '#';
                         ASSERT_EQ(d.at((x - 1) * 9 + col, (y - 1) * 16 + line),
-                                  vga_rgb[ink ? c.attr & 15 : (c.attr >> 4) & 7])
+                                  vga_rgb[static_cast<std::size_t>(ink ? attr_fg(c.attr) : attr_bg(c.attr))])
                             << "hold " << h.number << " cell " << x << "," << y << " pixel " << col << "," << line;
                     }
                 }

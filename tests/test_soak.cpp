@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "driver/passes.hpp"
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
+#include "tools/passes.hpp"
 
 namespace kav {
 

@@ -19,8 +19,8 @@ using kav::test::hold;
 using test::repeat;
 
 bool black_blank(const Frame& f, int x, int y) {
-    const Cell& c = f.cells[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))];
-    return c.ch == ' ' && (c.attr & attr_bg_mask) == 0;
+    const Cell& c = cell_at(f.cells, x, y);
+    return c.ch == ' ' && attr_bg(c.attr) == 0;
 }
 
 // The shadow of a box: two columns right of it from its second row, and the row below it from its third column.
@@ -157,8 +157,7 @@ TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
             EXPECT_EQ(text(y), row_text(before, y)) << y;
             for (int x = 1; x <= 80; ++x) {
                 const bool caption_area = x >= 14 && x <= 68 && y >= 17 && y <= 23;
-                const std::uint8_t want =
-                    caption_area ? 0x70 : before[static_cast<std::size_t>((y - 1) * 80 + x - 1)].attr;
+                const std::uint8_t want = caption_area ? 0x70 : cell_at(before, x, y).attr;
                 EXPECT_EQ(screen().at(x, y).attr & (caption_area ? attr_bg_mask : 0xFF), want)
                     << "(" << x << "," << y << ")";
             }

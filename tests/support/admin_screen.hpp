@@ -29,8 +29,7 @@ inline std::string region(const CellGrid& cells, Rect r) {
 // way must agree everywhere but there.
 inline std::string region_without(CellGrid cells, Rect r, Rect hidden) {
     for (int y = hidden.t; y <= hidden.b; ++y)
-        for (int x = hidden.l; x <= hidden.r; ++x)
-            cells[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))] = Cell{};
+        for (int x = hidden.l; x <= hidden.r; ++x) cell_at(cells, x, y) = Cell{};
     return region(cells, r);
 }
 

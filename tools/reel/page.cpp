@@ -5,7 +5,7 @@
 #include <array>
 #include <cctype>
 
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 #include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 

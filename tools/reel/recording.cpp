@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "console/headless_host.hpp"
-#include "driver/passes.hpp"
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 #include "tools/json.hpp"
+#include "tools/passes.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav::reel {

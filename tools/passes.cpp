@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "driver/passes.hpp"
+#include "tools/passes.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -12,7 +12,7 @@
 
 #include "console/console.hpp"
 #include "driver/demo.hpp"
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 
 namespace kav {
 

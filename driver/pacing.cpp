@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "pacing/pacing.hpp"
+#include "driver/pacing.hpp"
 
 #include <algorithm>
 
@@ -14,8 +14,9 @@ std::int16_t rolling_mode = 1;
 
 namespace {
 
-// The table's place for the next hold; past the table's end once a chapter
-// holds more often than the table says (a test then shows where).
+// The table's place for the next hold. A chapter that holds more often than
+// the table says takes the next chapter's places, and the last one's go
+// past the table's end (-1); the storyboard's tests catch both.
 int next_hold = 0;
 
 constexpr int key_enter = 13;

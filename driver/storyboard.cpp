@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 
 #include <stdexcept>
 
@@ -42,12 +42,9 @@ constexpr HoldRun login_and_admin_holds[] = {
 };
 
 constexpr HoldRun sharing_holds[] = {
-    {"play_sharing_chapter", "Sharing resources"},
-    {"show_shared_resources", "Shared resources", 2},
-    {"show_share_type_choice", "Share type", 3},
-    {"show_share_disk_resource", "Share a disk resource", 3},
-    {"show_edit_file_permission", "File permissions", 4},
-    {"close_shared_resources", "Shared resources closed", 2},
+    {"play_sharing_chapter", "Sharing resources"},        {"show_shared_resources", "Shared resources", 2},
+    {"show_share_type_choice", "Share type", 3},          {"show_share_disk_resource", "Share a disk resource", 3},
+    {"show_edit_file_permission", "File permissions", 4}, {"close_shared_resources", "Shared resources closed", 2},
     {"play_sharing_chapter", "Sharing resources"},
 };
 
@@ -64,9 +61,12 @@ constexpr HoldRun messages_holds[] = {
 };
 
 constexpr HoldRun statistics_holds[] = {
-    {"play_statistics_chapter", "Network statistics"},  {"play_status_menu", "Status menu"},
-    {"show_server_statistics", "Server statistics", 2}, {"play_status_menu", "Status menu"},
-    {"show_workstation_statistics", "Workstation statistics", 2}, {"play_status_menu", "Status menu"},
+    {"play_statistics_chapter", "Network statistics"},
+    {"play_status_menu", "Status menu"},
+    {"show_server_statistics", "Server statistics", 2},
+    {"play_status_menu", "Status menu"},
+    {"show_workstation_statistics", "Workstation statistics", 2},
+    {"play_status_menu", "Status menu"},
     {"show_sessions_to_server", "Sessions to a server", 2},
 };
 
