@@ -18,6 +18,7 @@ TEST(ShownText, ControlsAndBrokenBytesAreEscapedTheRestKept) {
         std::string value;
         std::string shown;
     };
+    // clang-format off
     const Case cases[] = {
         {"xterm-256color", "xterm-256color"},
         {"", ""},
@@ -26,13 +27,14 @@ TEST(ShownText, ControlsAndBrokenBytesAreEscapedTheRestKept) {
         {"a\nb\tc\rd\x7f", "a\\x0ab\\x09c\\x0dd\\x7f"},
         {std::string("nul\0here", 8), "nul\\x00here"},
         {"back\\slash", "back\\\\slash"},
-        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},  // C1 CSI as UTF-8
-        {"\x9b" "2J", "\\x9b2J"},           // C1 CSI as a lone byte
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},         // C1 CSI as UTF-8
+        {"\x9b" "2J", "\\x9b2J"},                  // C1 CSI as a lone byte
         {"caf\xc3\xa9 \xe2\x94\x82 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x94\x82 \xf0\x9f\x98\x80"},
-        {"\xc0\xaf", "\\xc0\\xaf"},          // an overlong '/'
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
-        {"cut \xe2\x94", "cut \\xe2\\x94"},   // a character cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},               // an overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},       // a surrogate
+        {"cut \xe2\x94", "cut \\xe2\\x94"},        // a character cut short
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(shown_text(c.value), c.shown) << c.shown;
 }
 
@@ -47,7 +49,7 @@ TEST(ShownText, LongValuesAreCutAtTheLimitInWholeCharacters) {
 TEST(ShownText, Utf8PrefixEndsAtTheFirstBadByte) {
     EXPECT_EQ(valid_utf8_prefix("plain"), 5U);
     EXPECT_EQ(valid_utf8_prefix("caf\xc3\xa9"), 5U);
-    EXPECT_EQ(valid_utf8_prefix("ab\xff" "cd"), 2U);
+    EXPECT_EQ(valid_utf8_prefix(std::string("ab\xff") + "cd"), 2U);
     EXPECT_EQ(valid_utf8_prefix("caf\xc3"), 3U);
     EXPECT_EQ(valid_utf8_prefix("\xe0\x80\x80"), 0U);
 }
