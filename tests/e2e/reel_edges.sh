@@ -146,5 +146,25 @@ else
     echo "  ffmpeg is not installed: the TMPDIR case is skipped"
 fi
 
+# A video whose encoder fails or cannot run leaves the old file and nothing
+# of its own, in the output's folder or in TMPDIR.
+mkdir "$work/tmp" "$work/videos"
+printf 'old\n' >"$work/videos/demo.gif"
+listing() { (cd "$work" && find tmp videos | sort); }
+before=$(listing)
+# --ffmpeg | message
+encoders=(
+    "false|kavreel: false failed (status 1)"
+    "$work/no-such-ffmpeg|kavreel: cannot run $work/no-such-ffmpeg: No such file or directory"
+)
+for c in "${encoders[@]}"; do
+    IFS='|' read -r encoder message <<<"$c"
+    TMPDIR="$work/tmp" "$KAVREEL" video --seconds 2 --ffmpeg "$encoder" -o "$work/videos/demo.gif" 2>"$work/stderr"
+    status=$?
+    expect "video --ffmpeg $encoder" 1 "$message"
+    [ "$(listing)" = "$before" ] || fail "video --ffmpeg $encoder left $(listing)"
+    [ "$(cat "$work/videos/demo.gif")" = old ] || fail "video --ffmpeg $encoder did not keep the old file"
+done
+
 [ $failures -eq 0 ] || exit 1
-echo "ok: links, FIFOs, inputs, ${#epochs[@]} SOURCE_DATE_EPOCH values, ${#writes[@]} write errors, TMPDIR"
+echo "ok: links, FIFOs, inputs, ${#epochs[@]} SOURCE_DATE_EPOCH values, ${#writes[@]} write errors, TMPDIR, failed encoders"
