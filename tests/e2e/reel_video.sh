@@ -26,13 +26,17 @@ mapfile -t marks < <(jq -n -r '[inputs][1:][] | select(.[1] == "m") | .[0]' "$wo
 "$KAV_BUILD/kavframes" | grep '^{"kind":"hold"' >"$work/holds.jsonl" || fail "kavframes gave no holds"
 
 # Each format lasts exactly the pass, to the millisecond, and says its
-# pictures are sRGB (a GIF has no place to say it: its colours are sRGB).
+# pictures are sRGB (a GIF with an ICC profile, the only way it has).
 for format in gif webm mp4; do
     "$KAVREEL" video -o "$work/demo.$format" || fail "kavreel video -o demo.$format failed"
     got=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/demo.$format")
     awk -v a="$got" -v b="$length" 'BEGIN { exit !(a - b < 0.0005 && b - a < 0.0005) }' ||
         fail "the $format video lasts $got s, the pass $length s"
-    [ "$format" = gif ] && continue
+    if [ "$format" = gif ]; then
+        LC_ALL=C grep -qaF 'ICCRGBG1012' "$work/demo.gif" && LC_ALL=C grep -qaF 'mntrRGB XYZ ' "$work/demo.gif" ||
+            fail "the GIF has no colour profile"
+        continue
+    fi
     colours=$(ffprobe -v error -show_entries stream=color_space,color_primaries,color_transfer,color_range \
         -of compact=p=0 "$work/demo.$format")
     [ "$colours" = "color_range=tv|color_space=bt709|color_transfer=iec61966-2-1|color_primaries=bt709" ] ||

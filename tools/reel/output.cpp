@@ -54,7 +54,8 @@ void write_all(int fd, std::string_view bytes, std::string_view what) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error("cannot write " + std::string(what) + ": " + errno_text(n < 0 ? errno : EIO));
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + std::string(what) + ": " + errno_text(n < 0 ? errno : EIO));
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -106,8 +107,8 @@ std::string read_input(std::string_view option, const std::string& path) {
     if (const std::size_t good = valid_utf8_prefix(text); good != text.size()) {
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned>(static_cast<unsigned char>(text[good])));
-        throw std::runtime_error(what + " is not UTF-8 text: the byte at offset " + std::to_string(good) + " (" +
-                                 byte + ") does not read as UTF-8");
+        throw std::runtime_error(what + " is not UTF-8 text: the byte at offset " + std::to_string(good) + " (" + byte +
+                                 ") does not read as UTF-8");
     }
     return text;
 }

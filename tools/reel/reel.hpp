@@ -159,6 +159,11 @@ struct VideoStep {
 
 enum class VideoFormat { webm, mp4, gif };
 [[nodiscard]] std::optional<VideoFormat> video_format_of(std::string_view path);
+// An ICC profile that says colours are sRGB, and a GIF with one: a GIF has
+// no other way to say what its colours are.
+[[nodiscard]] std::string srgb_icc_profile();
+[[nodiscard]] std::string gif_with_profile(std::string gif, std::string_view profile);
+
 // Encodes those pictures with the ffmpeg program into the place. Throws on
 // failure, and Interrupted for an ending signal, with nothing of its own
 // left behind either way.

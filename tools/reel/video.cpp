@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -76,6 +77,9 @@ std::vector<std::string> colour_arguments(std::string_view pix_fmt) {
         "tv"};
 }
 
+// The H.264 encoder's threads: what a small machine has.
+constexpr int x264_threads = 4;
+
 std::vector<std::string> encoder_arguments(VideoFormat format, Millis last_picture) {
     std::vector<std::string> args;
     const auto add = [&](std::vector<std::string> more) {
@@ -85,13 +89,18 @@ std::vector<std::string> encoder_arguments(VideoFormat format, Millis last_pictu
         case VideoFormat::webm:
             // Lossless VP9 in full chroma: text stays sharp, and still screens cost little.
             add(colour_arguments("yuv444p"));
-            add({"-c:v", "libvpx-vp9", "-lossless", "1", "-deadline", "realtime", "-cpu-used", "8", "-f", "webm"});
+            // One thread: VP9's threads share rows in an order that depends
+            // on how the machine runs them, and that shows in the bytes.
+            add({"-c:v", "libvpx-vp9", "-lossless", "1", "-deadline", "realtime", "-cpu-used", "8", "-threads", "1",
+                 "-f", "webm"});
             break;
         case VideoFormat::mp4:
             // The form every player takes; chroma at half resolution.
             add(colour_arguments("yuv420p"));
-            add({"-c:v", "libx264", "-crf", "16", "-tune", "stillimage", "-video_track_timescale", "1000", "-movflags",
-                 "+faststart", "-f", "mp4"});
+            // x264 gives the same bytes for the same number of threads,
+            // so that number is fixed, not the machine's.
+            add({"-c:v", "libx264", "-threads", std::to_string(x264_threads), "-crf", "16", "-tune", "stillimage",
+                 "-video_track_timescale", "1000", "-movflags", "+faststart", "-f", "mp4"});
             break;
         case VideoFormat::gif:
             // The palette (the second input) holds the sixteen colours
@@ -102,9 +111,8 @@ std::vector<std::string> encoder_arguments(VideoFormat format, Millis last_pictu
             break;
     }
     // The same bytes on every run and every machine: no version strings, no
-    // random identifiers, no metadata from the inputs, and one thread, since
-    // how an encoder splits its work shows in what it writes.
-    add({"-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1", "-threads", "1"});
+    // random identifiers, no metadata from the inputs.
+    add({"-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1"});
     return args;
 }
 
@@ -234,8 +242,21 @@ void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoForma
             argv.insert(argv.end(), {"-i", file_url(write_file("palette.png", png_file(palette_picture())))});
         argv.insert(argv.end(), {"-fps_mode", "vfr", "-t", seconds(end)});
         for (std::string& a : encoder_arguments(format, last_picture)) argv.push_back(std::move(a));
-        argv.push_back(out.fd >= 0 ? "pipe:1" : file_url(out.path));
-        run_program(argv, out.fd);
+        if (format == VideoFormat::gif) {
+            // The GIF gets its colour profile on the way out.
+            const std::string gif = dir + "/video.gif";
+            made.push_back(gif);
+            argv.push_back(file_url(gif));
+            run_program(argv);
+            std::ifstream in(gif, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (!in) throw std::runtime_error("cannot read what ffmpeg wrote");
+            throw_if_interrupted();
+            write_text(out, gif_with_profile(bytes, srgb_icc_profile()), "the video");
+        } else {
+            argv.push_back(out.fd >= 0 ? "pipe:1" : file_url(out.path));
+            run_program(argv, out.fd);
+        }
     } catch (...) {
         clean();
         throw;
