@@ -87,7 +87,7 @@ std::string srgb_icc_profile() {
 
     // The three curves share one tag's data.
     const std::vector<std::pair<std::string_view, const std::string*>> tags = {
-        {"desc", &desc},  {"cprt", &copyright}, {"wtpt", &white}, {"rXYZ", &red},   {"gXYZ", &green},
+        {"desc", &desc}, {"cprt", &copyright}, {"wtpt", &white}, {"rXYZ", &red},   {"gXYZ", &green},
         {"bXYZ", &blue}, {"rTRC", &curve},     {"gTRC", &curve}, {"bTRC", &curve},
     };
     std::string table;
@@ -130,8 +130,9 @@ std::string gif_with_profile(std::string gif, std::string_view profile) {
     const std::size_t table = (packed & 0x80) != 0 ? 3 * (std::size_t{2} << (packed & 0x07)) : 0;
     if (gif.size() < gif_screen_end + table) throw std::runtime_error("ffmpeg wrote a GIF cut short");
     // An application extension "ICCRGBG1" "012", the profile in sub-blocks.
-    std::string extension = "\x21\xFF\x0B"
-                            "ICCRGBG1012";
+    std::string extension =
+        "\x21\xFF\x0B"
+        "ICCRGBG1012";
     for (std::size_t at = 0; at < profile.size(); at += most_in_sub_block) {
         const std::string_view block = profile.substr(at, most_in_sub_block);
         extension += static_cast<char>(block.size());

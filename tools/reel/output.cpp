@@ -32,10 +32,11 @@ struct FdCloser {
     ~FdCloser() { close(fd); }
 };
 
-// The ending signals that would end kavreel now: those it was not started
+// The ending signals that would end kavreel: those it was not started
 // with ignored (nohup's SIGHUP stays ignored; a signal ignored while held
-// would otherwise be kept for us).
-sigset_t ending_set() {
+// would otherwise be kept for us). Taken once, at the first use, since
+// kavreel sets no signal's action after it starts.
+sigset_t ending_set_now() {
     sigset_t set;
     sigemptyset(&set);
     const auto add = [&](int sig) {
@@ -47,6 +48,11 @@ sigset_t ending_set() {
 #ifdef SIGRTMIN
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) add(sig);
 #endif
+    return set;
+}
+
+const sigset_t& ending_set() {
+    static const sigset_t set = ending_set_now();
     return set;
 }
 
@@ -178,17 +184,13 @@ void write_text(const OutputPlace& place, std::string_view text, std::string_vie
     }
 }
 
-EndingSignalsHeld::EndingSignalsHeld() {
-    const sigset_t set = ending_set();
-    sigprocmask(SIG_BLOCK, &set, &old_);
-}
+EndingSignalsHeld::EndingSignalsHeld() { sigprocmask(SIG_BLOCK, &ending_set(), &old_); }
 
 EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 void throw_if_interrupted() {
-    const sigset_t set = ending_set();
     const timespec now{};
-    const int sig = sigtimedwait(&set, nullptr, &now);
+    const int sig = sigtimedwait(&ending_set(), nullptr, &now);
     if (sig > 0) throw Interrupted{sig};
 }
 
@@ -272,7 +274,7 @@ void run_program(const std::vector<std::string>& argv, int stdout_fd) {
     const EndingSignalsHeld held;
     const ChildSignalHeld child_held;
     // The program gets the signals as kavreel found them.
-    const sigset_t ending = ending_set();
+    const sigset_t& ending = ending_set();
     sigset_t child_mask;
     sigprocmask(SIG_BLOCK, nullptr, &child_mask);
     for (int sig = 1; sig < NSIG; ++sig)
