@@ -20,6 +20,7 @@
 #include "console/host.hpp"
 #include "console/screen.hpp"
 #include "console/term_output.hpp"
+#include "tools/reel/output.hpp"
 
 namespace kav::reel {
 
@@ -159,9 +160,16 @@ struct VideoStep {
 
 enum class VideoFormat { webm, mp4, gif };
 [[nodiscard]] std::optional<VideoFormat> video_format_of(std::string_view path);
-// Encodes those pictures with the ffmpeg program into out_path. Throws on failure.
+// An ICC profile that says colours are sRGB, and a GIF with one: a GIF has
+// no other way to say what its colours are.
+[[nodiscard]] std::string srgb_icc_profile();
+[[nodiscard]] std::string gif_with_profile(std::string gif, std::string_view profile);
+
+// Encodes those pictures with the ffmpeg program into the place. Throws on
+// failure, and Interrupted for an ending signal, with nothing of its own
+// left behind either way.
 void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoFormat format, const std::string& ffmpeg,
-                 const std::string& out_path);
+                 const OutputPlace& out);
 
 // The player page: the template with the player's script and style and the
 // recording put in. nullopt and a reason when a part cannot be inlined.
