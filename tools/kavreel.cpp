@@ -134,9 +134,9 @@ const kav::reel::Hold& find_hold(const std::vector<kav::reel::Hold>& holds, cons
 }
 
 std::string make(std::string_view command, const Options& opts) {
+    using kav::reel::read_input;
     if (command == "cast") return cast(opts);
     if (command == "page") {
-        using kav::reel::read_input;
         const std::string page = read_input("--template", opts.at("--template"));
         const std::string script = read_input("--script", opts.at("--script"));
         const std::string style = kav::reel::font_face_css() + "\n" + read_input("--style", opts.at("--style"));
