@@ -14,6 +14,7 @@
 #include "console/capabilities.hpp"
 #include "console/environment.hpp"
 #include "console/screen.hpp"
+#include "console/shown_text.hpp"
 #include "console/terminfo.hpp"
 
 namespace kav {
@@ -25,13 +26,18 @@ constexpr std::array<std::string_view, 4> common_colour_terms = {"xterm-256color
 
 std::string size_text(int cols, int rows) { return std::to_string(cols) + " × " + std::to_string(rows); }
 
+// The most characters of TERM a reason shows: with it every line fits the
+// 80 columns.
+constexpr std::size_t shown_term_limit = 32;
+
 // What helps when TERM does not name a colour terminal this system knows:
 // here the command with a TERM that has an entry; over ssh that TERM, set
 // where the viewer runs ssh (the server takes the client's TERM).
 std::string term_help(std::string_view suggestion, std::string_view otherwise, const RefusalAudience& audience) {
     if (suggestion.empty()) return "  " + std::string(otherwise);
-    if (audience.over_ssh) return "  set TERM=" + std::string(suggestion) + " where you run ssh, then connect again";
-    return "  try TERM=" + std::string(suggestion) + " " + audience.command;
+    const std::string term = shown_text(suggestion, shown_term_limit);
+    if (audience.over_ssh) return "  set TERM=" + term + " where you run ssh, then connect again";
+    return "  try TERM=" + term + " " + audience.command;
 }
 
 }  // namespace
@@ -55,7 +61,8 @@ std::string suggested_term(std::string_view term,
 std::vector<std::string> refusal_reasons(const DisplayFacts& facts, bool has_entry, std::string_view suggestion,
                                          const RefusalAudience& audience) {
     std::vector<std::string> reasons;
-    const std::string& term = facts.env.term;
+    // TERM comes from whoever started us (over ssh, from the client).
+    const std::string term = shown_text(facts.env.term, shown_term_limit);
     const bool colour = decide_caps(facts.env, facts.terminfo).colour_terminal;
     const std::string again = " and run " + audience.command + " again";
     const auto add = [&](std::string found, std::string_view needed, std::string help) {
@@ -89,7 +96,8 @@ std::vector<std::string> refusal_reasons_here(const DisplayFacts& facts, std::st
     const auto colours_of = [](std::string_view name) { return terminfo_colours(name); };
     RefusalAudience audience;
     const std::string_view command = env_or_empty(command_variable);
-    audience.command = std::string(!command.empty() ? command : started_as);
+    // As it was started: outside text, shown escaped.
+    audience.command = shown_text(!command.empty() ? command : started_as);
     if (audience.command.empty()) audience.command = "kavdemo";
     audience.over_ssh = !env_or_empty("SSH_CONNECTION").empty();
     return refusal_reasons(facts, terminfo_entry_found(facts.env.term), suggested_term(facts.env.term, colours_of),

@@ -159,7 +159,7 @@ TEST(GateRefusal, EveryLineFitsEightyColumns) {
         return std::count_if(line.begin(), line.end(),
                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     };
-    const std::string long_term(32, 'k');
+    const std::string long_term(200, 'k');  // shown cut short
     for (const bool ssh : {false, true})
         for (const bool entry : {false, true})
             for (const char* term : {"", "dumb", long_term.c_str()}) {
@@ -215,6 +215,25 @@ TEST(GateRefusal, ReasonsGoOnlyToAnOpenDescriptor) {
     ASSERT_GE(n, 0);
     got.resize(static_cast<std::size_t>(n));
     EXPECT_EQ(got, "first\nsecond\n");  // nothing of the bad ones either
+}
+
+// TERM comes from the client over ssh: a hostile one must not reach the
+// terminal that reads the reason, and a huge one must not bury it.
+TEST(GateRefusal, TermIsShownEscapedAndCut) {
+    const std::string hostile = "xt\x1b]0;pwn\a\x1b[2J";
+    for (const bool has_entry : {false, true}) {
+        const DisplayFacts facts{{.term = hostile}, {}, {80, 25}};
+        const Lines lines = refusal_reasons(facts, has_entry, "");
+        ASSERT_EQ(lines.size(), 3U);
+        EXPECT_NE(lines[0].find("TERM=xt\\x1b]0;pwn\\x07\\x1b[2J"), std::string::npos) << lines[0];
+        for (const std::string& line : lines)
+            EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return c >= 0 && c < 0x20; }), 0);
+    }
+    const DisplayFacts huge{{.term = std::string(100'000, 'x')}, {}, {80, 25}};
+    const Lines lines = refusal_reasons(huge, false, "");
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_LT(lines[0].size(), 400U);
+    EXPECT_NE(lines[0].find("xxx…"), std::string::npos) << lines[0];
 }
 
 }  // namespace
