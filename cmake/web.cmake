@@ -48,6 +48,10 @@ if(EXISTS /usr/share/nodejs)
     string(APPEND KAV_WEB_ENV ":$ENV{NODE_PATH}")
   endif()
 endif()
+# A packager's compiler and linker flags (dpkg-buildflags' -fstack-protector-strong,
+# -z relro, ...) are for the host's compiler; em++ fails on some of them, so the
+# web build does not see them.
+list(PREPEND KAV_WEB_ENV --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS)
 set(KAV_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(KAV_WEB_SCRIPT ${KAV_WEB_DIR}/kavtor-web.js)
 include(ExternalProject)
