@@ -119,7 +119,6 @@ void decide_erase_and_repeat(TerminalCaps& caps, const EnvFacts& env, const Term
             caps.ech = caps.ech || row.ech;
             caps.rep = caps.rep || row.rep;
             caps.rep_utf8 = caps.rep && row.rep_utf8;
-            caps.erase_to_edge = row.erase_to_edge;
         }
 }
 

@@ -102,8 +102,12 @@ struct TerminalCaps {
     bool rep = false;
     // REP repeats a glyph sent as UTF-8 too, not only one sent as one byte.
     bool rep_utf8 = false;
-    // Erasing may reach the last column (EL, or ECH up to it).
-    bool erase_to_edge = true;
+    // Erasing may reach the last column (EL, or ECH up to it). No terminal
+    // is given it: tmux keeps the cells so erased out of what capture-pane
+    // and copy mode read, and a tmux reached through ssh has nothing that
+    // tells it apart. Writing or repeating to the edge instead costs a few
+    // bytes a frame.
+    bool erase_to_edge = false;
     // Frames go in synchronized output (mode 2026): the terminal reported
     // the mode, or, where it did not answer, its entry has Sync.
     bool sync = false;
@@ -119,22 +123,19 @@ struct TerminalCaps {
 // entries say, known by TERM being `name` or starting with `name` and a dash,
 // or, for tmux, by the TMUX variable it sets in its panes whatever TERM says.
 // Only where the entry was read (it has el, as every one of theirs does): its
-// row adds bce, ech and rep, says whether REP repeats a glyph sent as UTF-8,
-// and whether cells erased through the last column are kept as cells.
+// row adds bce, ech and rep, and says whether REP repeats a glyph sent as
+// UTF-8. What the start-up probe shows of REP wins over the row.
 struct EmulatorRow {
     std::string_view name;
     bool bce;
     bool ech;
     bool rep;
     bool rep_utf8;
-    bool erase_to_edge;
 };
 // tmux erases in the current background and repeats with REP, although its
-// entries leave bce, ech and rep out; tmux 3.3 repeats nothing after UTF-8,
-// and a line erased through its end shows the background on the screen but
-// loses those cells from what capture-pane and copy mode read.
+// entries leave bce, ech and rep out; tmux 3.3 repeats nothing after UTF-8.
 inline constexpr std::array<EmulatorRow, 1> emulator_rows = {{
-    {"tmux", true, true, true, false, false},
+    {"tmux", true, true, true, false},
 }};
 
 // The environment variables the decision reads, by value.

@@ -53,6 +53,10 @@ constexpr std::string_view csi = "\x1b[";
 constexpr std::string_view clear_sequence = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view erase_line = "\x1b[K";
+// The last column a repeat (REP) may reach: it never leaves the cursor in the
+// last column, where terminals differ on what the next glyph does (libvterm
+// wraps it to the next row); the cells after it are written out.
+constexpr int last_repeated_column = screen_width - 2;
 // Blanks that already show, rewritten inside a run of blanks to send rather
 // than stepped over: a move costs at least three bytes.
 constexpr int max_rewritten_gap = 3;
@@ -525,9 +529,9 @@ int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int
             best = cost;
         }
     };
-    // A repeat never ends in the last column, where terminals differ on the
-    // wrap that follows: that blank is written.
-    const int repeated = last_written == screen_width ? written - 2 : written - 1;
+    // A repeat stops short of the last column (see last_repeated_column):
+    // the blanks after it are written.
+    const int repeated = std::min(last_written, last_repeated_column) - x;
     const auto written_after = static_cast<std::size_t>(written - 1 - repeated);
     consider(caps_.rep && repeated >= 1, Way::repeat, 1 + csi_count(repeated, 'b').size() + written_after + move_on);
     // The last column is the terminal's too where it is exactly as wide.
@@ -576,8 +580,8 @@ int TermRenderer::put_run(std::string& out, const CellGrid& cells, int x, int y)
     put_cell(out, x, y, cell);
     if (!caps_.rep || (g.size != 1 && !caps_.rep_utf8)) return x + 1;
     int last = x;
-    // Never into the last column (see put_blanks).
-    for (int end = x + 1; end < screen_width; ++end) {
+    // Never up to the last column (see last_repeated_column).
+    for (int end = x + 1; end <= last_repeated_column; ++end) {
         const auto i = static_cast<std::size_t>(index_of(end, y));
         if (cells[i] != cell) break;
         if (!shows(cells, i)) last = end;

@@ -132,7 +132,7 @@ private:
     // follows. Returns the column after the last cell it covered.
     int put_blanks(std::string& out, const CellGrid& cells, int x, int y);
     // A run of one glyph in one attribute from x, written or repeated with
-    // REP; a repeat never reaches the last column.
+    // REP; a repeat never leaves the cursor in the last column.
     int put_run(std::string& out, const CellGrid& cells, int x, int y);
     void set_attr(std::string& out, std::uint8_t attr);
     // The palette where it is ours: sent on taking the screen and again on

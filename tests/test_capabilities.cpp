@@ -350,7 +350,7 @@ TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
         bool bce, ech, el, rep;
     };
     struct Want {
-        bool bce, ech, el, rep, rep_utf8, erase_to_edge;
+        bool bce, ech, el, rep, rep_utf8;
     };
     struct Case {
         const char* what;
@@ -363,29 +363,29 @@ TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
     // clang-format off
     const std::vector<Case> cases = {
         {"xterm: everything, from its entry", "xterm-256color", "", {true, true, true, true}, true,
-         {true, true, true, true, false, true}},
+         {true, true, true, true, false}},
         {"each one absent is off: bce", "xterm", "", {false, true, true, true}, true,
-         {false, true, true, true, false, true}},
+         {false, true, true, true, false}},
         {"each one absent is off: ech", "xterm", "", {true, false, true, true}, true,
-         {true, false, true, true, false, true}},
+         {true, false, true, true, false}},
         {"each one absent is off: el", "xterm", "", {true, true, false, true}, true,
-         {true, true, false, true, false, true}},
+         {true, true, false, true, false}},
         {"each one absent is off: rep", "xterm", "", {true, true, true, false}, true,
-         {true, true, true, false, false, true}},
-        {"vt100: el only", "vt100", "", {false, false, true, false}, true, {false, false, true, false, false, true}},
+         {true, true, true, false, false}},
+        {"vt100: el only", "vt100", "", {false, false, true, false}, true, {false, false, true, false, false}},
         {"tmux's entry: the table adds bce, ech and REP of one byte", "tmux-256color", "",
-         {false, false, true, false}, true, {true, true, true, true, false, false}},
+         {false, false, true, false}, true, {true, true, true, true, false}},
         {"inside tmux whatever TERM says", "screen-256color", "/tmp/tmux-0/default,1,0",
-         {false, false, true, false}, true, {true, true, true, true, false, false}},
+         {false, false, true, false}, true, {true, true, true, true, false}},
         {"inside tmux an xterm entry's REP takes one byte only", "xterm-256color", "/tmp/tmux-0/default,1,0",
-         {true, true, true, true}, true, {true, true, true, true, false, false}},
+         {true, true, true, true}, true, {true, true, true, true, false}},
         {"tmux, its entry not read: nothing", "tmux-256color", "", {}, false,
-         {false, false, false, false, false, true}},
+         {false, false, false, false, false}},
         {"inside tmux, the entry not read: nothing", "xterm-256color", "/tmp/tmux-0/default,1,0", {}, false,
-         {false, false, false, false, false, true}},
+         {false, false, false, false, false}},
         {"a name that only starts like tmux", "tmuxish", "", {false, false, true, false}, true,
-         {false, false, true, false, false, true}},
-        {"no entry: nothing", "xterm-256color", "", {}, false, {false, false, false, false, false, true}},
+         {false, false, true, false, false}},
+        {"no entry: nothing", "xterm-256color", "", {}, false, {false, false, false, false, false}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -405,7 +405,8 @@ TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
         EXPECT_EQ(got.el, c.caps.el) << c.what;
         EXPECT_EQ(got.rep, c.caps.rep) << c.what;
         EXPECT_EQ(got.rep_utf8, c.caps.rep_utf8) << c.what;
-        EXPECT_EQ(got.erase_to_edge, c.caps.erase_to_edge) << c.what;
+        // Never through the last column, whatever the terminal.
+        EXPECT_FALSE(got.erase_to_edge) << c.what;
     }
 }
 
