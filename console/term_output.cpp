@@ -17,10 +17,11 @@ struct ColourTable {
     std::array<std::string_view, 8> bg;
 };
 
-// Indexed by ColourMode. The 16-colour mode has its own bright foregrounds
-// (90-97): bold would change the glyphs, not only their colour.
+// Indexed by ColourMode, but for 24-bit colour (below). The 16-colour mode
+// has its own bright foregrounds (90-97): bold would change the glyphs, not
+// only their colour.
 // clang-format off
-constexpr std::array<ColourTable, 4> colour_tables = {{
+constexpr std::array<ColourTable, 3> colour_tables = {{
     // ansi16: the terminal's own versions of the colours, in ANSI order.
     {{"30", "34", "32", "36", "31", "35", "33", "37",
       "90", "94", "92", "96", "91", "95", "93", "97"},
@@ -35,15 +36,32 @@ constexpr std::array<ColourTable, 4> colour_tables = {{
     {{"38;5;16", "38;5;19", "38;5;34", "38;5;37", "38;5;124", "38;5;127", "38;5;130", "38;5;248",
       "38;5;240", "38;5;63", "38;5;83", "38;5;87", "38;5;203", "38;5;207", "38;5;227", "38;5;231"},
      {"48;5;16", "48;5;19", "48;5;34", "48;5;37", "48;5;124", "48;5;127", "48;5;130", "48;5;248"}},
-    // truecolor: the VGA palette itself.
-    {{"38;2;0;0;0", "38;2;0;0;170", "38;2;0;170;0", "38;2;0;170;170",
-      "38;2;170;0;0", "38;2;170;0;170", "38;2;170;85;0", "38;2;170;170;170",
-      "38;2;85;85;85", "38;2;85;85;255", "38;2;85;255;85", "38;2;85;255;255",
-      "38;2;255;85;85", "38;2;255;85;255", "38;2;255;255;85", "38;2;255;255;255"},
-     {"48;2;0;0;0", "48;2;0;0;170", "48;2;0;170;0", "48;2;0;170;170",
-      "48;2;170;0;0", "48;2;170;0;170", "48;2;170;85;0", "48;2;170;170;170"}},
 }};
 // clang-format on
+
+// truecolor: the VGA palette itself, its codes made once from it.
+class DirectColourTable {
+public:
+    DirectColourTable() {
+        for (std::size_t c = 0; c < fg_.size(); ++c) {
+            const Rgb rgb = vga_palette[c];
+            const std::string values =
+                std::to_string(rgb.r) + ";" + std::to_string(rgb.g) + ";" + std::to_string(rgb.b);
+            fg_[c] = "38;2;" + values;
+            if (c < bg_.size()) bg_[c] = "48;2;" + values;
+        }
+        for (std::size_t c = 0; c < fg_.size(); ++c) table_.fg[c] = fg_[c];
+        for (std::size_t c = 0; c < bg_.size(); ++c) table_.bg[c] = bg_[c];
+    }
+    DirectColourTable(const DirectColourTable&) = delete;
+    DirectColourTable& operator=(const DirectColourTable&) = delete;
+    [[nodiscard]] const ColourTable& table() const { return table_; }
+
+private:
+    std::array<std::string, 16> fg_;
+    std::array<std::string, 8> bg_;
+    ColourTable table_{};
+};
 
 constexpr std::string_view sgr_blink_on = "5";
 constexpr std::string_view sgr_blink_off = "25";
@@ -60,9 +78,6 @@ constexpr int last_repeated_column = screen_width - 2;
 // Blanks that already show, rewritten inside a run of blanks to send rather
 // than stepped over: a move costs at least three bytes.
 constexpr int max_rewritten_gap = 3;
-
-// The colour number at each index of the ANSI colour order.
-constexpr std::array<int, 16> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // A look-alike from ASCII for each glyph, for terminals that cannot show the
 // glyph in one column. Codes 0x20-0x7E are themselves.
@@ -109,7 +124,13 @@ GlyphOut utf8_glyph(std::uint8_t code) {
     return g;
 }
 
-const ColourTable& table(ColourMode mode) { return colour_tables[static_cast<std::size_t>(mode)]; }
+const ColourTable& table(ColourMode mode) {
+    if (mode == ColourMode::truecolor) {
+        static const DirectColourTable direct;
+        return direct.table();
+    }
+    return colour_tables[static_cast<std::size_t>(mode)];
+}
 
 int fg_of(std::uint8_t attr) { return attr & attr_fg_mask; }
 int bg_of(std::uint8_t attr) { return (attr & attr_bg_mask) >> 4; }
@@ -198,14 +219,6 @@ std::string_view sgr_foreground(ColourMode mode, int colour) {
 std::string_view sgr_background(ColourMode mode, int colour) {
     return table(mode).bg[static_cast<std::size_t>(colour & 7)];
 }
-
-// clang-format off
-const std::array<Rgb, 16> vga_palette = {{
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
-    {255, 255, 255},
-}};
-// clang-format on
 
 std::string linux_palette_set() {
     constexpr std::string_view hex = "0123456789abcdef";

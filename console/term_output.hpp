@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console/capabilities.hpp"
+#include "console/palette.hpp"
 #include "console/screen.hpp"
 
 namespace kav {
@@ -21,13 +22,6 @@ namespace kav {
 // The SGR parameters (without ESC [ and m) for colour c in a mode.
 [[nodiscard]] std::string_view sgr_foreground(ColourMode mode, int colour);
 [[nodiscard]] std::string_view sgr_background(ColourMode mode, int colour);
-
-struct Rgb {
-    std::uint8_t r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-// The 16 PC colours as the VGA shows them, by colour number.
-extern const std::array<Rgb, 16> vga_palette;
 
 // The Linux console's palette: its 16 entries set to the VGA colours, and
 // back to the console's own.
