@@ -41,8 +41,7 @@ inline constexpr std::array<Rgb, pc_colours> vga_palette = {{
 
 // The colour number at each index of the ANSI order: ANSI puts red before
 // blue (1 and 4 swap, 3 and 6, and their bright versions).
-inline constexpr std::array<int, pc_colours> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7,
-                                                                 8, 12, 10, 14, 9, 13, 11, 15};
+inline constexpr std::array<int, pc_colours> pc_colour_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // A colour as one number, 0xRRGGBB.
 [[nodiscard]] constexpr std::uint32_t packed_rgb(Rgb c) {

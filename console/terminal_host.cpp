@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/sequences.hpp"
 #include "console/terminfo.hpp"
 
 namespace kav {
@@ -39,7 +40,7 @@ constexpr Millis last_frame_wait = 500;
 constexpr Millis restore_wait = 80;
 
 // After a signal the shell prompt follows: put it under the 80 x 25 picture.
-constexpr std::string_view park_bytes = "\x1b[25;1H\r\n";
+constexpr std::string_view park_bytes = park_below_screen;
 
 // How long the terminal has to answer the start-up probe: enough for an
 // ssh link across a continent, short enough not to be noticed at start.
@@ -387,7 +388,12 @@ bool is_blank(const CellGrid& cells) {
 
 // Erases the terminal in its own colours and puts the cursor at (x, y).
 std::string erase_in_default_colours(int x, int y) {
-    return "\x1b[0m\x1b[2J\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";
+    std::string out(sgr_reset);
+    out += erase_display;
+    out += csi;
+    out += std::to_string(y) + ";" + std::to_string(x);
+    out += final_cursor_position;
+    return out;
 }
 
 // What the signal handlers write on the way out, for these capabilities.
