@@ -18,11 +18,17 @@ bool answers_position_queries(const ProbeAnswers& answers) {
            std::any_of(answers.widths.begin(), answers.widths.end(), [](const auto& w) { return w.has_value(); });
 }
 
-bool ViewerPacing::ready(Millis now) const { return !awaiting_ || now >= last_frame_at_ + wait_; }
+Millis ViewerPacing::answer_wait() const {
+    Millis wait = wait_;
+    for (int k = 0; k < unanswered_frames_ && wait < longest_wait; ++k) wait *= 2;
+    return std::min(wait, longest_wait);
+}
+
+bool ViewerPacing::ready(Millis now) const { return !awaiting_ || now >= last_frame_at_ + answer_wait(); }
 
 std::optional<Millis> ViewerPacing::deadline() const {
     if (!awaiting_) return std::nullopt;
-    return last_frame_at_ + wait_;
+    return last_frame_at_ + answer_wait();
 }
 
 std::string_view ViewerPacing::frame_sent(Millis now) {
@@ -31,18 +37,26 @@ std::string_view ViewerPacing::frame_sent(Millis now) {
     // first did: a slow viewer gets one frame a wait while its answer is
     // on the way, not every frame.
     last_frame_at_ = now;
-    if (awaiting_ && now < asked_at_ + lost_after) return {};
+    if (awaiting_ && now < asked_at_ + lost_after) {
+        ++unanswered_frames_;
+        return {};
+    }
     awaiting_ = true;
     asked_at_ = now;
+    unanswered_frames_ = 0;
     return cursor_position_query;
 }
 
 void ViewerPacing::answered(Millis now) {
     if (!awaiting_) return;
     awaiting_ = false;
+    unanswered_frames_ = 0;
     wait_ = std::clamp(2 * (now - asked_at_), wait_, longest_wait);
 }
 
-void ViewerPacing::forget() { awaiting_ = false; }
+void ViewerPacing::forget() {
+    awaiting_ = false;
+    unanswered_frames_ = 0;
+}
 
 }  // namespace kav

@@ -30,13 +30,15 @@ class ViewerPacing {
 public:
     // How long a frame waits for the answer to the one before at first. A
     // terminal that takes longer on a frame (a slow link) gets twice its
-    // slowest round trip, up to longest_wait: long enough for a 3 KB frame
-    // at 160 bytes a second, short enough that a stopped viewer still gets
-    // a frame now and then.
+    // slowest round trip: long enough for a 3 KB frame at 160 bytes a
+    // second. Each frame that goes without the answer doubles the wait for
+    // the next, up to longest_wait: a viewer that has stopped reading gets
+    // fewer and fewer frames, and the link falls quiet, which is what lets
+    // sshd's alive check ask a silent client whether it is still there.
     static constexpr Millis shortest_wait = 1000;
     static constexpr Millis longest_wait = 30'000;
     // An answer not come by then is taken as lost (a terminal that dropped
-    // it, a viewer that went away): the next frame asks again.
+    // it): the next frame asks again.
     static constexpr Millis lost_after = 2 * longest_wait;
 
     // Not pacing: every frame goes when it is due.
@@ -51,7 +53,8 @@ public:
     [[nodiscard]] std::optional<Millis> deadline() const;
     // Whether an answer is still to come.
     [[nodiscard]] bool awaiting() const { return awaiting_; }
-    [[nodiscard]] Millis answer_wait() const { return wait_; }
+    // How long the next frame waits for the answer.
+    [[nodiscard]] Millis answer_wait() const;
 
     // A frame goes now: the query to end it with, or nothing when an answer
     // is still to come (or pacing is off). The key decoder must then be told
@@ -68,6 +71,7 @@ private:
     Millis asked_at_ = 0;  // when the query awaited went
     Millis last_frame_at_ = 0;
     Millis wait_ = shortest_wait;
+    int unanswered_frames_ = 0;  // frames gone on the deadline since the query
 };
 
 }  // namespace kav

@@ -51,26 +51,29 @@ TEST(ViewerPacing, EachFrameWaitsForTheAnswerToTheOneBefore) {
     EXPECT_FALSE(p.ready(151));
 }
 
-TEST(ViewerPacing, WithoutAnAnswerAFrameAWaitAndNoSecondQuery) {
+TEST(ViewerPacing, WithoutAnAnswerEachFrameWaitsTwiceAsLongAndAsksNothing) {
     ViewerPacing p(true);
     const Millis wait = ViewerPacing::shortest_wait;
     EXPECT_EQ(p.frame_sent(0), query);
     EXPECT_FALSE(p.ready(wait - 1));
     EXPECT_TRUE(p.ready(wait));
-    // The frame on the deadline asks nothing: the first answer is still due,
-    // and it holds the next frame back for a wait of its own.
-    EXPECT_EQ(p.frame_sent(wait), "");
-    EXPECT_TRUE(p.awaiting());
-    EXPECT_FALSE(p.ready(2 * wait - 1));
-    EXPECT_EQ(p.deadline(), 2 * wait);
-    EXPECT_EQ(p.frame_sent(2 * wait), "");
-    // The late answer frees the next frame and lengthens the wait to twice
-    // the round trip it took.
-    p.answered(2 * wait + 500);
-    EXPECT_TRUE(p.ready(2 * wait + 500));
-    EXPECT_EQ(p.answer_wait(), 2 * (2 * wait + 500));
-    EXPECT_EQ(p.frame_sent(3 * wait), query);
-    EXPECT_FALSE(p.ready(3 * wait + 2 * (2 * wait + 500) - 1));
+    // The frames on the deadline ask nothing: the first answer is still due.
+    Millis t = 0;
+    for (Millis next : {wait, 2 * wait, 4 * wait, 8 * wait, 16 * wait}) {
+        EXPECT_EQ(p.deadline(), t + next);
+        EXPECT_FALSE(p.ready(t + next - 1));
+        t += next;
+        EXPECT_EQ(p.frame_sent(t), "") << t;
+        EXPECT_TRUE(p.awaiting());
+    }
+    EXPECT_EQ(p.answer_wait(), ViewerPacing::longest_wait);
+    // The late answer frees the next frame, and the wait is twice the round
+    // trip it took, up to its bound.
+    p.answered(t + 500);
+    EXPECT_TRUE(p.ready(t + 500));
+    EXPECT_EQ(p.answer_wait(), ViewerPacing::longest_wait);
+    EXPECT_EQ(p.frame_sent(t + 600), query);
+    EXPECT_FALSE(p.ready(t + 600 + ViewerPacing::longest_wait - 1));
 }
 
 TEST(ViewerPacing, TheWaitGrowsToTheSlowestRoundTripWithinItsBound) {
@@ -89,9 +92,15 @@ TEST(ViewerPacing, TheWaitGrowsToTheSlowestRoundTripWithinItsBound) {
 TEST(ViewerPacing, ALostAnswerIsAskedForAgain) {
     ViewerPacing p(true);
     EXPECT_EQ(p.frame_sent(0), query);
-    Millis t = ViewerPacing::shortest_wait;
-    for (; t < ViewerPacing::lost_after; t += ViewerPacing::shortest_wait) EXPECT_EQ(p.frame_sent(t), "") << t;
+    Millis t = 0;
+    for (;;) {
+        t = *p.deadline();
+        if (t >= ViewerPacing::lost_after) break;
+        EXPECT_EQ(p.frame_sent(t), "") << t;
+    }
     EXPECT_EQ(p.frame_sent(t), query);
+    // Asked again, the wait starts short again.
+    EXPECT_EQ(p.deadline(), t + ViewerPacing::shortest_wait);
     p.answered(t + 10);
     EXPECT_TRUE(p.ready(t + 10));
 }
