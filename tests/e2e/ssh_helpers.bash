@@ -24,9 +24,12 @@ RECIPE="$KAV_SOURCE/docs/kiosk-sshd.conf"
 
 SSH_DIR="$E2E_DIR/ssh"
 KIOSK_USER=$(id -un)
-# Short enough for a check; the recipe's own values are for real viewers.
-SSH_ALIVE_INTERVAL=1
-SSH_ALIVE_COUNT=2
+# The recipe's own alive check, as shipped: a check may set others.
+recipe_value() { sed -n "s/^ *$1 \\([0-9][0-9]*\\)\$/\\1/p" "$RECIPE"; }
+SSH_ALIVE_INTERVAL=$(recipe_value ClientAliveInterval)
+SSH_ALIVE_COUNT=$(recipe_value ClientAliveCountMax)
+[ -n "$SSH_ALIVE_INTERVAL" ] && [ -n "$SSH_ALIVE_COUNT" ] ||
+    fail "the recipe sets no ClientAliveInterval or ClientAliveCountMax"
 SSHD_PID=
 
 # Every process sshd started, its own included, by pid.
@@ -68,7 +71,7 @@ ssh_cleanup() {
 trap ssh_cleanup EXIT
 
 # The test's own settings, then the recipe for the check's account and
-# build, with a short alive interval.
+# build.
 write_sshd_config() {  # port
     {
         echo "Port $1"
