@@ -30,13 +30,13 @@ class ViewerPacing {
 public:
     // How long a frame waits for the answer to the one before at first. A
     // terminal that takes longer on a frame (a slow link) gets twice its
-    // slowest round trip: long enough for a 3 KB frame at 160 bytes a
-    // second. Each frame that goes without the answer doubles the wait for
-    // the next, up to longest_wait: a viewer that has stopped reading gets
+    // slowest round trip, up to longest_wait: long enough for the 3 to 4 KB
+    // screens of the busiest minute at 160 bytes a second. Each frame that
+    // goes without the answer doubles the wait for the next, as far: a viewer that has stopped reading gets
     // fewer and fewer frames, and the link falls quiet, which is what lets
     // sshd's alive check ask a silent client whether it is still there.
     static constexpr Millis shortest_wait = 1000;
-    static constexpr Millis longest_wait = 30'000;
+    static constexpr Millis longest_wait = 60'000;
     // An answer not come by then is taken as lost (a terminal that dropped
     // it): the next frame asks again.
     static constexpr Millis lost_after = 2 * longest_wait;
