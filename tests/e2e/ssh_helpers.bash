@@ -154,7 +154,8 @@ Host kiosk
 CONFIG
 }
 
-# start_viewer [VAR=VALUE...] [-- SSH OPTION...]: `ssh -tt kiosk` in a fresh
+# start_viewer [VAR=VALUE...] [-- SSH OPTION...]: `ssh -tt kiosk` (or
+# `$VIEWER_COMMAND kiosk`, say mosh with its own ssh) in a fresh
 # 80 x 25 pane with TERM=tmux-256color (what the pane is: ssh carries no TMUX
 # variable, so the name is all the kiosk learns of tmux's ways), no locale and
 # no COLORTERM but those given; its status goes to $E2E_DIR/status.
@@ -170,15 +171,17 @@ start_viewer() {
         local v
         for v in "${env[@]}"; do printf 'export %q\n' "$v"; done
         echo 'stty -g > stty.before'
-        echo 'ssh -tt "$@"'
+        echo "${VIEWER_COMMAND:-ssh -tt}"' "$@"'
         echo 'echo $? > status.part && mv status.part status'
         echo 'stty -g > stty.after'
         echo 'exec sleep 3600'
     } >"$E2E_DIR/viewer.sh"
     rm -f "$E2E_DIR/status"
     fresh_server
+    # A command of its own is given the client configuration itself.
+    [ -n "${VIEWER_COMMAND:-}" ] || opts=(-F "$SSH_DIR/ssh_config" "${opts[@]}")
     e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/viewer.sh" "$E2E_DIR" \
-        -F "$SSH_DIR/ssh_config" "${opts[@]}" kiosk || fail "tmux did not start"
+        "${opts[@]}" kiosk || fail "tmux did not start"
 }
 
 # The viewer's ssh client, by pid.
