@@ -10,6 +10,7 @@
 // the changed cells' own UTF-8 bytes, with no cursor moves or colours at all.
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,11 +32,21 @@ using kav::ColourMode;
 using kav::Frame;
 using kav::Millis;
 
+// What the terminal answered at start-up, beyond its widths (all one column).
+enum class Answered : std::uint8_t {
+    rep,           // REP repeats after ASCII and after UTF-8, as xterm's does
+    rep_ascii,     // only after ASCII, as tmux 3.3's does
+    rep_and_sync,  // both, and it reported mode 2026
+    no_rep,        // REP repeats nothing, as on the Linux console
+    nothing,       // no answer at all: the entry's choices
+};
+
 struct Mode {
     const char* name;
     const char* term;  // the terminfo entry both renderers follow
     ColourMode colours;
     bool utf8;
+    Answered answered;
 #ifdef KAV_BENCH_NCURSES
     kav::bench::CursesColours curses_colours;
 #endif
@@ -48,22 +59,37 @@ struct Mode {
 #endif
 
 // A UTF-8 terminal in each colour mode, one that is not UTF-8, where frames
-// take the line-drawing set, and tmux, which repeats one-byte glyphs only.
-const std::array<Mode, 6> modes = {{
-    {"ansi16", "xterm-256color", ColourMode::ansi16, true KAV_CURSES(ansi16)},
-    {"linux16", "linux", ColourMode::linux16, true KAV_CURSES(bold8)},
-    {"indexed256", "xterm-256color", ColourMode::indexed256, true KAV_CURSES(indexed256)},
-    {"truecolor", "xterm-direct", ColourMode::truecolor, true KAV_CURSES(direct)},
-    {"ansi16 8bit", "xterm-256color", ColourMode::ansi16, false KAV_CURSES(ansi16)},
-    {"ansi16 tmux", "tmux-256color", ColourMode::ansi16, true KAV_CURSES(ansi16)},
+// take the line-drawing set, and tmux, which repeats one-byte glyphs only;
+// then the 16-colour xterm again, answering nothing and reporting mode 2026:
+// what each answer to the start-up probe saves or costs.
+const std::array<Mode, 8> modes = {{
+    {"ansi16", "xterm-256color", ColourMode::ansi16, true, Answered::rep KAV_CURSES(ansi16)},
+    {"linux16", "linux", ColourMode::linux16, true, Answered::no_rep KAV_CURSES(bold8)},
+    {"indexed256", "xterm-256color", ColourMode::indexed256, true, Answered::rep KAV_CURSES(indexed256)},
+    {"truecolor", "xterm-direct", ColourMode::truecolor, true, Answered::rep KAV_CURSES(direct)},
+    {"ansi16 8bit", "xterm-256color", ColourMode::ansi16, false, Answered::rep KAV_CURSES(ansi16)},
+    {"ansi16 tmux", "tmux-256color", ColourMode::ansi16, true, Answered::rep_ascii KAV_CURSES(ansi16)},
+    {"ansi16 mute", "xterm-256color", ColourMode::ansi16, true, Answered::nothing KAV_CURSES(ansi16)},
+    {"ansi16 sync", "xterm-256color", ColourMode::ansi16, true, Answered::rep_and_sync KAV_CURSES(ansi16)},
 }};
 
 constexpr const char* utf8_locale = "C.UTF-8";
 
-// The record kavtor decides for the mode's entry, in the mode's colours.
+// The record kavtor decides for the mode's entry and answers, in the mode's colours.
 kav::TerminalCaps caps_of(const Mode& m) {
     const kav::EnvFacts env{m.term, "", m.utf8 ? utf8_locale : "C", "", ""};
-    kav::TerminalCaps caps = kav::decide_caps(env, kav::terminfo_facts(m.term));
+    constexpr int repeated = 3;
+    constexpr int not_repeated = 1;
+    constexpr int mode_reset = 2;
+    kav::ProbeAnswers answers;
+    if (m.answered != Answered::nothing) {
+        answers.widths = {1, 1, 1, 1};
+        answers.rep_advance = m.answered == Answered::no_rep ? not_repeated : repeated;
+        answers.rep_utf8_advance =
+            m.answered == Answered::rep_ascii || m.answered == Answered::no_rep ? not_repeated : repeated;
+    }
+    if (m.answered == Answered::rep_and_sync) answers.sync_mode = mode_reset;
+    kav::TerminalCaps caps = kav::decide_caps(env, kav::terminfo_facts(m.term), answers);
     caps.colours = m.colours;
     return caps;
 }

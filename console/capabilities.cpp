@@ -34,9 +34,20 @@ constexpr std::string_view sgr_read_back = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0
 // The parameters it reports for that background, ':' read as ';', with and
 // without the empty colour space field.
 constexpr std::array<std::string_view, 2> sgr_read_back_forms = {";48;2;1;2;3;", ";48;2;;1;2;3;"};
-// Palette entry 1's colour (OSC 4); a terminal that tells it takes changes.
-constexpr std::string_view palette_query = "\x1b]4;1;?\a";
-constexpr std::string_view palette_answer_start = "4;1;rgb:";
+// Each palette entry's colour (OSC 4), asked one entry at a time; a terminal
+// that tells them takes changes, and is given them back as it told them.
+constexpr std::string_view palette_query_start = "\x1b]4;";
+constexpr std::string_view palette_query_end = ";?\a";
+constexpr std::string_view palette_answer_start = "4;";
+constexpr std::string_view palette_colour_start = "rgb:";
+constexpr std::size_t max_hex_digits = 4;
+// Synchronized output's mode asked (DECRQM); the answer is ESC [ ? 2026 ; Ps $ y.
+constexpr std::string_view sync_mode_query = "\x1b[?2026$p";
+constexpr int sync_mode = 2026;
+// The REP question: a glyph, then REP 2. Repeated, the glyph takes three
+// columns (six if wide); not repeated, one (two).
+constexpr std::string_view rep_question = "\x1b[2b";
+constexpr int rep_repeated_advance = 3;
 // The UTF-8 question's glyph, a-umlaut: two bytes in UTF-8, one column in
 // every UTF-8 terminal (not of ambiguous width), and shown byte by byte it
 // is two printable Latin-1 glyphs, not a C1 control.
@@ -108,13 +119,47 @@ void decide_erase_and_repeat(TerminalCaps& caps, const EnvFacts& env, const Term
             caps.ech = caps.ech || row.ech;
             caps.rep = caps.rep || row.rep;
             caps.rep_utf8 = caps.rep && row.rep_utf8;
-            caps.erase_to_edge = row.erase_to_edge;
         }
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// rgb:h/h/h with one to four hex digits in each part: nothing else is
+// written back to the terminal.
+bool is_rgb_colour(std::string_view text) {
+    if (!text.starts_with(palette_colour_start)) return false;
+    text.remove_prefix(palette_colour_start.size());
+    for (int part = 0; part < 3; ++part) {
+        std::size_t n = 0;
+        while (n < text.size() && is_hex(text[n])) ++n;
+        if (n == 0 || n > max_hex_digits) return false;
+        text.remove_prefix(n);
+        if (part < 2) {
+            if (text.empty() || text[0] != '/') return false;
+            text.remove_prefix(1);
+        }
+    }
+    return text.empty();
+}
+
+// What REP does where the terminal showed it, the entry's choice otherwise;
+// REP after UTF-8 only where shown, since a terminal that ignores it loses
+// every glyph it was to repeat.
+void decide_repeat(TerminalCaps& caps, const ProbeAnswers& answers) {
+    if (caps.probe_rep && answers.rep_advance) caps.rep = *answers.rep_advance >= rep_repeated_advance;
+    caps.rep_utf8 =
+        caps.rep && caps.probe_rep && answers.rep_utf8_advance && *answers.rep_utf8_advance >= rep_repeated_advance;
+}
+
+// Mode 2026 reported set or reset (or always set): the terminal has it.
+bool sync_reported(int mode) { return mode >= 1 && mode <= 3; }
 
 }  // namespace
+
+bool palette_complete(const SavedPalette& palette) {
+    return std::all_of(palette.entries.begin(), palette.entries.end(), [](const std::string& e) { return !e.empty(); });
+}
 
 GlyphGroup glyph_group(std::uint8_t code) { return groups[code]; }
 
@@ -160,8 +205,13 @@ TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo, con
         can_ask && (caps.colours == ColourMode::ansi16 || caps.colours == ColourMode::indexed256);
     caps.probe_palette = can_ask && caps.colours == ColourMode::ansi16;
     if (caps.probe_direct_colour && answers.direct_colour) caps.colours = ColourMode::truecolor;
-    caps.osc_palette = caps.probe_palette && answers.palette && caps.colours == ColourMode::ansi16;
+    caps.osc_palette = caps.probe_palette && palette_complete(answers.palette) && caps.colours == ColourMode::ansi16;
+    if (caps.osc_palette) caps.saved_palette = answers.palette;
     decide_erase_and_repeat(caps, env, terminfo);
+    caps.probe_rep = can_ask;
+    decide_repeat(caps, answers);
+    caps.probe_sync = can_ask;
+    caps.sync = caps.probe_sync && answers.sync_mode ? sync_reported(*answers.sync_mode) : terminfo.sync;
     return caps;
 }
 
@@ -191,7 +241,29 @@ std::string width_probe_query() {
     return out;
 }
 
-TerminalProbe::TerminalProbe(const TerminalCaps& caps) : caps_(caps), widths_asked_(caps.probe_widths) {}
+TerminalProbe::TerminalProbe(const TerminalCaps& caps) : caps_(caps) {
+    if (caps_.probe_utf8) measures_.push_back(Measure::utf8);
+    if (caps_.probe_rep) measures_.push_back(Measure::rep);
+    if (caps_.probe_widths) plan_utf8_questions();
+}
+
+void TerminalProbe::plan_utf8_questions() {
+    for (const Measure m : {Measure::width_box, Measure::width_shade, Measure::width_arrow, Measure::width_symbol})
+        measures_.push_back(m);
+    if (caps_.probe_rep) measures_.push_back(Measure::rep_utf8);
+}
+
+// The width questions and REP after UTF-8, for a terminal that decodes it.
+std::string TerminalProbe::utf8_questions() const {
+    std::string out = width_probe_query();
+    if (caps_.probe_rep) {
+        out += '\r';
+        append_cp437_utf8(out, utf8_probe_glyph);
+        out += rep_question;
+        out += cursor_position_query;
+    }
+    return out;
+}
 
 std::string TerminalProbe::query() const {
     std::string out;
@@ -200,24 +272,28 @@ std::string TerminalProbe::query() const {
         out += tcap_query_tc;
         out += sgr_read_back;
     }
-    if (caps_.probe_palette) out += palette_query;
+    if (caps_.probe_palette)
+        for (std::size_t n = 0; n < palette_entries; ++n) {
+            out += palette_query_start;
+            out += std::to_string(n);
+            out += palette_query_end;
+        }
+    if (caps_.probe_sync) out += sync_mode_query;
     if (caps_.probe_utf8) {
         out += '\r';
         append_cp437_utf8(out, utf8_probe_glyph);
         out += cursor_position_query;
     }
-    if (caps_.probe_widths) out += width_probe_query();
+    if (caps_.probe_rep) {
+        out += "\rx";
+        out += rep_question;
+        out += cursor_position_query;
+    }
+    if (caps_.probe_widths) out += utf8_questions();
     return out;
 }
 
-std::size_t TerminalProbe::positions_due() const {
-    return (caps_.probe_utf8 ? 1 : 0) + (widths_asked_ ? glyph_group_count : 0);
-}
-
-bool TerminalProbe::complete() const {
-    const std::size_t due = positions_due();
-    return due > 0 && columns_.size() >= due;
-}
+bool TerminalProbe::complete() const { return !measures_.empty() && positions_taken_ >= measures_.size(); }
 
 std::string TerminalProbe::feed(std::string_view bytes) {
     std::string keys;
@@ -266,7 +342,10 @@ ProbeAnswers TerminalProbe::answers() const { return answers_; }
 TerminalProbe::Match TerminalProbe::match_pending() {
     if (pending_.size() < 2) return Match::partial;
     switch (pending_[1]) {
-        case '[': return match_position();
+        case '[':
+            if (pending_.size() < 3) return Match::partial;
+            if (pending_[2] == '?') return caps_.probe_sync ? match_mode_report() : Match::none;
+            return match_position();
         case 'P': return caps_.probe_direct_colour ? match_string('P') : Match::none;
         case ']': return caps_.probe_palette ? match_string(']') : Match::none;
         default: return Match::none;
@@ -292,6 +371,26 @@ TerminalProbe::Match TerminalProbe::match_position() {
     return Match::answer;
 }
 
+TerminalProbe::Match TerminalProbe::match_mode_report() {
+    const std::string_view p = pending_;
+    // ESC [ ? mode ; value $ y, checked as far as it has come.
+    std::size_t i = 3;
+    std::array<int, 2> values{};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const char end = k == 0 ? ';' : '$';
+        const std::size_t start = i;
+        while (i < p.size() && is_digit(p[i]) && i - start < max_answer_digits)
+            values[k] = values[k] * 10 + (p[i++] - '0');
+        if (i == p.size()) return Match::partial;
+        if (i == start || p[i] != end) return Match::none;
+        ++i;
+    }
+    if (i == p.size()) return Match::partial;
+    if (p[i] != 'y') return Match::none;
+    if (values[0] == sync_mode) answers_.sync_mode = values[1];
+    return Match::answer;
+}
+
 // ESC P text ST, or ESC ] text ST or BEL; ST is ESC backslash. Checked at
 // each byte as it comes.
 TerminalProbe::Match TerminalProbe::match_string(char introducer) {
@@ -299,11 +398,11 @@ TerminalProbe::Match TerminalProbe::match_string(char introducer) {
     const std::size_t n = p.size();
     const char last = p.back();
     if (n >= 4 && p[n - 2] == byte_esc && last == '\\') {
-        take_string(introducer, p.substr(2, n - 4));
+        take_string(introducer, p.substr(2, n - 4), false);
         return Match::answer;
     }
     if (introducer == ']' && last == byte_bel) {
-        take_string(introducer, p.substr(2, n - 3));
+        take_string(introducer, p.substr(2, n - 3), true);
         return Match::answer;
     }
     if (n >= 4 && p[n - 2] == byte_esc) return Match::none;
@@ -315,25 +414,37 @@ TerminalProbe::Match TerminalProbe::match_string(char introducer) {
 }
 
 void TerminalProbe::take_position(int column) {
-    columns_.push_back(column);
-    std::size_t k = columns_.size() - 1;
-    if (caps_.probe_utf8) {
-        if (k == 0) {
-            answers_.utf8_advance = column - 1;
-            if (column - 1 == utf8_glyph_columns && !widths_asked_) {
-                widths_asked_ = true;
-                follow_up_ = width_probe_query();
+    if (positions_taken_ >= measures_.size()) return;
+    const Measure m = measures_[positions_taken_++];
+    const int advance = column - 1;
+    switch (m) {
+        case Measure::utf8:
+            answers_.utf8_advance = advance;
+            if (advance == utf8_glyph_columns && !caps_.probe_widths) {
+                follow_up_ = utf8_questions();
+                plan_utf8_questions();
             }
             return;
-        }
-        --k;
+        case Measure::rep: answers_.rep_advance = advance; return;
+        case Measure::rep_utf8: answers_.rep_utf8_advance = advance; return;
+        default: answers_.widths[static_cast<std::size_t>(m) - static_cast<std::size_t>(Measure::width_box)] = advance;
     }
-    if (k < glyph_group_count) answers_.widths[k] = column - 1;
 }
 
-void TerminalProbe::take_string(char introducer, std::string_view text) {
+void TerminalProbe::take_string(char introducer, std::string_view text, bool bel) {
     if (introducer == ']') {
-        if (text.starts_with(palette_answer_start)) answers_.palette = true;
+        // 4 ; entry ; colour, for an entry that was asked.
+        if (!text.starts_with(palette_answer_start)) return;
+        text.remove_prefix(palette_answer_start.size());
+        std::size_t n = 0;
+        std::size_t entry = 0;
+        while (n < text.size() && n < 2 && is_digit(text[n]))
+            entry = entry * 10 + static_cast<std::size_t>(text[n++] - '0');
+        if (n == 0 || n >= text.size() || text[n] != ';' || entry >= palette_entries) return;
+        const std::string_view colour = text.substr(n + 1);
+        if (!is_rgb_colour(colour)) return;
+        answers_.palette.entries[entry] = std::string(colour);
+        answers_.palette.bel = bel;
         return;
     }
     // XTGETTCAP: 1 + r, the name in hex, and = and its value when it has one.

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
 // What the terminal can do, decided once at start from the environment, its
-// terminfo entry and its answers to a glyph-width probe: a small record that
-// the renderer and the host follow. decide_caps is pure, so a test builds the
+// terminfo entry and what it showed it does when asked at start: a small
+// record that the renderer and the host follow. decide_caps is pure, so a test builds the
 // record for any terminal directly.
 #pragma once
 
@@ -60,6 +60,16 @@ inline constexpr int colours_needed = 8;
     return colours.value_or(0) >= colours_needed;
 }
 
+// The 16 palette entries as a terminal told them (OSC 4), to be written back
+// exactly on the way out: each entry's colour as "rgb:" and up to four hex
+// digits per component, and whether the answers ended in BEL rather than ST.
+inline constexpr std::size_t palette_entries = 16;
+struct SavedPalette {
+    std::array<std::string, palette_entries> entries{};
+    bool bel = false;
+    friend bool operator==(const SavedPalette&, const SavedPalette&) = default;
+};
+
 struct TerminalCaps {
     ColourMode colours = ColourMode::ansi16;
     GlyphSet glyphs{};
@@ -74,9 +84,15 @@ struct TerminalCaps {
     bool probe_utf8 = false;
     bool probe_direct_colour = false;
     bool probe_palette = false;
-    // A terminal that takes palette changes: its 16 entries set to the VGA
-    // colours while the screen is ours (OSC 4), and reset on every way out.
+    // Whether to ask whether REP repeats (an ASCII glyph, and a multi-byte one
+    // where the terminal is UTF-8) and whether it has synchronized output.
+    bool probe_rep = false;
+    bool probe_sync = false;
+    // A terminal that told all 16 palette entries: they are set to the VGA
+    // colours while the screen is ours (OSC 4), and written back as it told
+    // them on every way out, with a reset (OSC 104) before for good measure.
     bool osc_palette = false;
+    SavedPalette saved_palette{};
     // Erasing fills with the current background, and the terminal erases n
     // characters (ECH), erases to the end of the line (EL) and repeats the
     // glyph before n times (REP). The renderer erases only with bce.
@@ -86,8 +102,15 @@ struct TerminalCaps {
     bool rep = false;
     // REP repeats a glyph sent as UTF-8 too, not only one sent as one byte.
     bool rep_utf8 = false;
-    // Erasing may reach the last column (EL, or ECH up to it).
-    bool erase_to_edge = true;
+    // Erasing may reach the last column (EL, or ECH up to it). No terminal
+    // is given it: tmux keeps the cells so erased out of what capture-pane
+    // and copy mode read, and a tmux reached through ssh has nothing that
+    // tells it apart. Writing or repeating to the edge instead costs a few
+    // bytes a frame.
+    bool erase_to_edge = false;
+    // Frames go in synchronized output (mode 2026): the terminal reported
+    // the mode, or, where it did not answer, its entry has Sync.
+    bool sync = false;
     // A colour terminal: TERM names one (it is set and not dumb) whose entry
     // has enough colours, or COLORTERM says it has colours. The renderer
     // sends its colours whatever this says; kavgate turns away a terminal
@@ -100,22 +123,19 @@ struct TerminalCaps {
 // entries say, known by TERM being `name` or starting with `name` and a dash,
 // or, for tmux, by the TMUX variable it sets in its panes whatever TERM says.
 // Only where the entry was read (it has el, as every one of theirs does): its
-// row adds bce, ech and rep, says whether REP repeats a glyph sent as UTF-8,
-// and whether cells erased through the last column are kept as cells.
+// row adds bce, ech and rep, and says whether REP repeats a glyph sent as
+// UTF-8. What the start-up probe shows of REP wins over the row.
 struct EmulatorRow {
     std::string_view name;
     bool bce;
     bool ech;
     bool rep;
     bool rep_utf8;
-    bool erase_to_edge;
 };
 // tmux erases in the current background and repeats with REP, although its
-// entries leave bce, ech and rep out; tmux 3.3 repeats nothing after UTF-8,
-// and a line erased through its end shows the background on the screen but
-// loses those cells from what capture-pane and copy mode read.
+// entries leave bce, ech and rep out; tmux 3.3 repeats nothing after UTF-8.
 inline constexpr std::array<EmulatorRow, 1> emulator_rows = {{
-    {"tmux", true, true, true, false, false},
+    {"tmux", true, true, true, false},
 }};
 
 // The environment variables the decision reads, by value.
@@ -142,9 +162,21 @@ struct ProbeAnswers {
     // It confirmed 24-bit colour: XTGETTCAP found RGB or Tc, or a 24-bit
     // background read back (DECRQSS) was the one set.
     bool direct_colour = false;
-    // It told a palette entry's colour (OSC 4), so it takes palette changes.
-    bool palette = false;
+    // The palette entries it told (OSC 4), empty where it did not; a
+    // terminal that tells them takes changes to them.
+    SavedPalette palette{};
+    // The columns an ASCII glyph followed by REP 2 advanced the cursor by: 3
+    // where REP repeats it, 1 where it does nothing. The same for a glyph
+    // sent as two bytes of UTF-8.
+    std::optional<int> rep_advance;
+    std::optional<int> rep_utf8_advance;
+    // Its report of mode 2026 (DECRQM): 0 not known, 1 set, 2 reset,
+    // 3 always set, 4 always reset.
+    std::optional<int> sync_mode;
 };
+
+// Whether the terminal told every palette entry.
+[[nodiscard]] bool palette_complete(const SavedPalette& palette);
 
 [[nodiscard]] TerminalCaps decide_caps(const EnvFacts& env, const TerminfoFacts& terminfo,
                                        const ProbeAnswers& answers = {});
@@ -173,13 +205,15 @@ struct WindowSize {
 // terminal's answers taken out of the bytes it sends while the probe runs,
 // everything else handed back as key bytes, in order. The answers come in the
 // order of the questions and the cursor position answers come last, so once
-// they are in the terminal has answered all it will.
+// they are in the terminal has answered all it will. Each cursor position
+// question measures one thing: the UTF-8 question, REP after an ASCII glyph,
+// then (on a UTF-8 terminal) each group's width and REP after UTF-8.
 class TerminalProbe {
 public:
     explicit TerminalProbe(const TerminalCaps& caps);
 
-    // What to send to begin: the colour questions, then the UTF-8 question
-    // or the width probe.
+    // What to send to begin: the colour and mode questions, then the UTF-8
+    // question, the REP question and the width probe.
     [[nodiscard]] std::string query() const;
     // The key bytes among these; the start of an answer cut off by the end of
     // a read is kept until the rest comes.
@@ -193,18 +227,22 @@ public:
     [[nodiscard]] ProbeAnswers answers() const;
 
 private:
+    // What each cursor position question measures, in the order asked.
+    enum class Measure : std::uint8_t { utf8, rep, width_box, width_shade, width_arrow, width_symbol, rep_utf8 };
     enum class Match : std::uint8_t { partial, answer, none };
     [[nodiscard]] Match match_pending();
     [[nodiscard]] Match match_position();
+    [[nodiscard]] Match match_mode_report();
     [[nodiscard]] Match match_string(char introducer);
     void take_position(int column);
-    void take_string(char introducer, std::string_view text);
-    [[nodiscard]] std::size_t positions_due() const;
+    void take_string(char introducer, std::string_view text, bool bel);
+    void plan_utf8_questions();
+    [[nodiscard]] std::string utf8_questions() const;
 
     TerminalCaps caps_;
-    std::string pending_;       // the start of what may be an answer
-    std::vector<int> columns_;  // the cursor position answers' columns
-    bool widths_asked_ = false;
+    std::string pending_;              // the start of what may be an answer
+    std::vector<Measure> measures_;    // the cursor position questions asked
+    std::size_t positions_taken_ = 0;  // and answered
     std::string follow_up_;
     ProbeAnswers answers_;
 };

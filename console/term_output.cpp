@@ -53,6 +53,10 @@ constexpr std::string_view csi = "\x1b[";
 constexpr std::string_view clear_sequence = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view erase_line = "\x1b[K";
+// The last column a repeat (REP) may reach: it never leaves the cursor in the
+// last column, where terminals differ on what the next glyph does (libvterm
+// wraps it to the next row); the cells after it are written out.
+constexpr int last_repeated_column = screen_width - 2;
 // Blanks that already show, rewritten inside a run of blanks to send rather
 // than stepped over: a move costs at least three bytes.
 constexpr int max_rewritten_gap = 3;
@@ -176,12 +180,14 @@ std::string motion_between(bool known, int from_x, int from_y, int to_x, int to_
     return best;
 }
 
-// A glyph that shows the same whichever of G0 (ASCII) and G1 (line drawing)
-// is in use: the line-drawing set replaces only 0x5F-0x7E.
-constexpr char first_line_drawing_byte = 0x5F;
-bool shift_free(const GlyphOut& g) {
-    return g.size == 1 && !g.line_drawing && g.bytes[0] >= ' ' && g.bytes[0] < first_line_drawing_byte;
-}
+// A glyph sent without regard to which of G0 (ASCII) and G1 (line drawing)
+// is in use: only the blank. Line-drawing sets differ beyond the DEC one's
+// 0x5F-0x7E (some replace letters as well), so every other glyph goes in the
+// set it belongs to.
+bool shift_free(const GlyphOut& g) { return g.size == 1 && !g.line_drawing && g.bytes[0] == ' '; }
+
+// How an OSC string ends: as the terminal ended its answers, BEL or ST.
+std::string_view osc_end(bool bel) { return bel ? "\a" : "\x1b\\"; }
 
 }  // namespace
 
@@ -217,7 +223,7 @@ std::string linux_palette_set() {
     return out;
 }
 
-std::string osc_palette_set() {
+std::string osc_palette_set(bool bel) {
     constexpr std::string_view hex = "0123456789abcdef";
     std::string out = "\x1b]4";
     // ;entry;rgb:rr/gg/bb for each entry, in ANSI order.
@@ -231,7 +237,23 @@ std::string osc_palette_set() {
             out += hex[rgb[k] & 15];
         }
     }
-    out += "\x1b\\";
+    out += osc_end(bel);
+    return out;
+}
+
+std::string osc_palette_restore(const SavedPalette& saved) {
+    // The reset first, for a terminal that knows it; then each entry as it
+    // was told, which is what a terminal without the reset needs, and what
+    // keeps a palette its user had changed.
+    std::string out = "\x1b]104";
+    out += osc_end(saved.bel);
+    out += "\x1b]4";
+    for (std::size_t entry = 0; entry < saved.entries.size(); ++entry) {
+        if (saved.entries[entry].empty()) continue;
+        out += ';' + std::to_string(entry) + ';';
+        out += saved.entries[entry];
+    }
+    out += osc_end(saved.bel);
     return out;
 }
 
@@ -255,14 +277,16 @@ GlyphTable glyph_table(const GlyphSet& set, bool line_drawing) {
 }
 
 std::string restore_sequence(const TerminalCaps& caps) {
-    constexpr std::string_view end_frame_and_colours = "\x1b[?2026l\x1b[0m";
-    static_assert(end_frame_and_colours.size() + charsets_reset.size() + linux_palette_reset.size() +
-                      osc_palette_reset.size() + show_cursor.size() <=
+    constexpr std::string_view reset_colours = "\x1b[0m";
+    // Each told entry is at most ";15;rgb:" and three parts of four digits.
+    constexpr std::size_t max_entry = 8 + 3 * 4 + 2;
+    static_assert(reset_colours.size() + charsets_reset.size() + linux_palette_reset.size() + 2 * (4 + 2) + 4 +
+                      palette_entries * max_entry + show_cursor.size() <=
                   max_restore_sequence);
-    std::string out(end_frame_and_colours);
+    std::string out(reset_colours);
     if (!caps.glyphs.utf8) out += charsets_reset;
     if (caps.linux_palette) out += linux_palette_reset;
-    if (caps.osc_palette) out += osc_palette_reset;
+    if (caps.osc_palette) out += osc_palette_restore(caps.saved_palette);
     out += show_cursor;
     return out;
 }
@@ -338,7 +362,7 @@ std::string TermRenderer::clear() {
 std::string TermRenderer::palette_set() const {
     std::string out;
     if (caps_.linux_palette) out += linux_palette_set();
-    if (caps_.osc_palette) out += osc_palette_set();
+    if (caps_.osc_palette) out += osc_palette_set(caps_.saved_palette.bel);
     return out;
 }
 
@@ -376,7 +400,7 @@ std::string TermRenderer::render(const CellGrid& cells, int cursor_x, int cursor
     cursor_goal_ = {cursor_x, cursor_y};
     for (int y = 1; y <= screen_height; ++y) render_row(body, cells, y);
     move_to(body, cursor_x, cursor_y);
-    if (body.empty()) return {};
+    if (body.empty() || !caps_.sync) return body;
     std::string out;
     out.reserve(body.size() + sync_begin.size() + sync_end.size());
     out += sync_begin;
@@ -401,7 +425,7 @@ void TermRenderer::render_row(std::string& out, const CellGrid& cells, int y) {
             continue;
         }
         go_to(out, cells, x, y);
-        x = blank_[cells[i].ch] ? put_blanks(out, cells, x, y) : put_run(out, cells, x, y);
+        x = blank_[cells[i].ch] && !is_cursor_cell(x, y) ? put_blanks(out, cells, x, y) : put_run(out, cells, x, y);
     }
 }
 
@@ -410,7 +434,11 @@ bool TermRenderer::shows(const CellGrid& cells, std::size_t i) const {
     const Cell& seen = shown_[i];
     const Cell& want = cells[i];
     if (seen == want) return true;
-    // A blank shows only its background.
+    // A blank shows only its background, but the cursor's cell its
+    // foreground too: the terminal draws the cursor in it.
+    if (is_cursor_cell(static_cast<int>(i % screen_width) + 1, static_cast<int>(i / screen_width) + 1))
+        return blank_[seen.ch] && blank_[want.ch] && fg_known_[i] && fg_of(seen.attr) == fg_of(want.attr) &&
+               bg_of(seen.attr) == bg_of(want.attr);
     return blank_[seen.ch] && blank_[want.ch] && bg_of(seen.attr) == bg_of(want.attr);
 }
 
@@ -441,13 +469,16 @@ void TermRenderer::go_to(std::string& out, const CellGrid& cells, int x, int y) 
             // show the same again in the current colours and character set.
             const Cell& cell = cells[i];
             const GlyphOut& g = glyphs_[cell.ch];
-            const bool same_colours = blank_[cell.ch] ? bg_of(cell.attr) == bg_of(*sgr_) : cell.attr == *sgr_;
+            const bool only_background = blank_[cell.ch] && !is_cursor_cell(gx, y);
+            const bool same_colours = only_background ? bg_of(cell.attr) == bg_of(*sgr_) : cell.attr == *sgr_;
             bridged = shows(cells, i) && same_colours && (g.line_drawing == line_drawing_ || shift_free(g));
             glyphs += g.text();
             bridged = bridged && glyphs.size() <= move_cost;
         }
         if (bridged) {
             out += glyphs;
+            // The blanks now carry the current foreground.
+            for (int gx = cursor_x_; gx < x; ++gx) record_sent(cells, gx, y, *sgr_);
             cursor_x_ = x;
             return;
         }
@@ -457,9 +488,10 @@ void TermRenderer::go_to(std::string& out, const CellGrid& cells, int x, int y) 
 
 int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int y) {
     const std::uint8_t attr = cells[static_cast<std::size_t>(index_of(x, y))].attr;
+    // The cursor's cell is not one of them: it goes with its foreground.
     auto blank_here = [&](int cx) {
         const Cell& c = cells[static_cast<std::size_t>(index_of(cx, y))];
-        return blank_[c.ch] && bg_of(c.attr) == bg_of(attr);
+        return blank_[c.ch] && bg_of(c.attr) == bg_of(attr) && !is_cursor_cell(cx, y);
     };
     auto to_send = [&](int cx) { return !shows(cells, static_cast<std::size_t>(index_of(cx, y))); };
     // The last blank to send in this background from x: for writing, before
@@ -497,7 +529,11 @@ int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int
             best = cost;
         }
     };
-    consider(caps_.rep && written >= 2, Way::repeat, 1 + csi_count(written - 1, 'b').size() + move_on);
+    // A repeat stops short of the last column (see last_repeated_column):
+    // the blanks after it are written.
+    const int repeated = std::min(last_written, last_repeated_column) - x;
+    const auto written_after = static_cast<std::size_t>(written - 1 - repeated);
+    consider(caps_.rep && repeated >= 1, Way::repeat, 1 + csi_count(repeated, 'b').size() + written_after + move_on);
     // The last column is the terminal's too where it is exactly as wide.
     const bool edge_is_ours = cols_ == screen_width;
     consider(caps_.bce && caps_.ech && (caps_.erase_to_edge || !edge_is_ours || last_erased < screen_width),
@@ -512,7 +548,8 @@ int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int
         case Way::write: out.append(static_cast<std::size_t>(written), ' '); break;
         case Way::repeat:
             out += ' ';
-            out += csi_count(written - 1, 'b');
+            out += csi_count(repeated, 'b');
+            out.append(written_after, ' ');
             break;
         case Way::erase_chars:
             out += csi_count(erased, 'X');
@@ -523,14 +560,16 @@ int TermRenderer::put_blanks(std::string& out, const CellGrid& cells, int x, int
             last = screen_width;
             break;
     }
-    mark_shown(cells, x, last, y);
     if (way == Way::write || way == Way::repeat) {
+        for (int cx = x; cx <= last; ++cx) record_sent(cells, cx, y, *sgr_);
         // After the last column a terminal either wraps or holds a pending
         // wrap: the next cell is addressed afresh.
         if (last < screen_width)
             cursor_x_ = last + 1;
         else
             cursor_known_ = false;
+    } else {
+        mark_erased(cells, x, last, y);
     }
     return last + 1;
 }
@@ -541,7 +580,8 @@ int TermRenderer::put_run(std::string& out, const CellGrid& cells, int x, int y)
     put_cell(out, x, y, cell);
     if (!caps_.rep || (g.size != 1 && !caps_.rep_utf8)) return x + 1;
     int last = x;
-    for (int end = x + 1; end <= screen_width; ++end) {
+    // Never up to the last column (see last_repeated_column).
+    for (int end = x + 1; end <= last_repeated_column; ++end) {
         const auto i = static_cast<std::size_t>(index_of(end, y));
         if (cells[i] != cell) break;
         if (!shows(cells, i)) last = end;
@@ -550,7 +590,7 @@ int TermRenderer::put_run(std::string& out, const CellGrid& cells, int x, int y)
     const std::string repeat = csi_count(count, 'b');
     if (count < 1 || repeat.size() >= static_cast<std::size_t>(count) * g.size) return x + 1;
     out += repeat;
-    mark_shown(cells, x + 1, last, y);
+    for (int cx = x + 1; cx <= last; ++cx) record_sent(cells, cx, y, cell.attr);
     if (last < screen_width)
         cursor_x_ = last + 1;
     else
@@ -558,26 +598,41 @@ int TermRenderer::put_run(std::string& out, const CellGrid& cells, int x, int y)
     return last + 1;
 }
 
-void TermRenderer::mark_shown(const CellGrid& cells, int from_x, int to_x, int y) {
+void TermRenderer::record_sent(const CellGrid& cells, int x, int y, std::uint8_t attr) {
+    record_sent(x, y, {cells[static_cast<std::size_t>(index_of(x, y))].ch, attr});
+}
+
+void TermRenderer::record_sent(int x, int y, Cell sent) {
+    const auto i = static_cast<std::size_t>(index_of(x, y));
+    shown_[i] = sent;
+    stale_.reset(i);
+    fg_known_.set(i);
+}
+
+void TermRenderer::mark_erased(const CellGrid& cells, int from_x, int to_x, int y) {
     for (int x = from_x; x <= to_x; ++x) {
         const auto i = static_cast<std::size_t>(index_of(x, y));
         shown_[i] = cells[i];
         stale_.reset(i);
+        // Erased cells take the background; what foreground the terminal
+        // keeps in them is its own affair.
+        fg_known_.reset(i);
     }
 }
+
+bool TermRenderer::is_cursor_cell(int x, int y) const { return x == cursor_goal_.x && y == cursor_goal_.y; }
 
 void TermRenderer::put_cell(std::string& out, int x, int y, const Cell& cell) {
     move_to(out, x, y);
     const GlyphOut& g = glyphs_[cell.ch];
-    if (blank_[cell.ch])
+    if (blank_[cell.ch] && !is_cursor_cell(x, y))
         set_background(out, cell.attr);
     else
         set_attr(out, cell.attr);
     select_line_drawing(out, g);
     out += g.text();
-    const auto i = static_cast<std::size_t>(index_of(x, y));
-    shown_[i] = cell;
-    stale_.reset(i);
+    // A blank carries the foreground that was current.
+    record_sent(x, y, {cell.ch, *sgr_});
     // After the last column a terminal either wraps or holds a pending wrap:
     // which one is not worth guessing, so the next cell is addressed afresh.
     if (x < screen_width)

@@ -34,9 +34,11 @@ extern const std::array<Rgb, 16> vga_palette;
 [[nodiscard]] std::string linux_palette_set();
 inline constexpr std::string_view linux_palette_reset = "\x1b]R";
 // The same for a terminal that takes palette changes in OSC 4 (xterm's
-// form): entries 0-15 set to the VGA colours in one string, and reset.
-[[nodiscard]] std::string osc_palette_set();
-inline constexpr std::string_view osc_palette_reset = "\x1b]104\x1b\\";
+// form): entries 0-15 set to the VGA colours in one string, ended as the
+// terminal ends its answers (BEL or ST); and on the way out a reset, then
+// each entry written back as the terminal told it.
+[[nodiscard]] std::string osc_palette_set(bool bel = false);
+[[nodiscard]] std::string osc_palette_restore(const SavedPalette& saved);
 // A terminal that is not UTF-8 has the DEC line-drawing set designated as G1
 // once per screen, and shifts to it (SO) and back to G0, ASCII (SI).
 inline constexpr std::string_view line_drawing_designate = "\x1b)0";
@@ -59,11 +61,12 @@ using GlyphTable = std::array<GlyphOut, 256>;
 // not UTF-8 too, for text that is written without the renderer.
 [[nodiscard]] GlyphTable glyph_table(const GlyphSet& set, bool line_drawing = true);
 
-// What puts the terminal back on every way out: ends a frame left half sent,
-// resets the colours, the G0 and G1 sets and the palette where they were
-// changed, and shows the cursor. At most max_restore_sequence bytes.
+// What puts the terminal back on every way out: resets the colours, the G0
+// and G1 sets and the palette where they were changed, and shows the
+// cursor. Nothing of synchronized output: a host that left a frame half sent
+// ends it (sync_end) before this, and only then. At most max_restore_sequence bytes.
 [[nodiscard]] std::string restore_sequence(const TerminalCaps& caps);
-inline constexpr std::size_t max_restore_sequence = 48;
+inline constexpr std::size_t max_restore_sequence = 512;
 
 // The line shown instead of the screen while the terminal is too small for
 // it: both sizes, in at most 40 columns.
@@ -97,7 +100,9 @@ public:
 
     // The bytes that make the terminal show this frame with its cursor at
     // (cursor_x, cursor_y): only changed cells, wrapped in synchronized
-    // output; empty when nothing changed. A terminal too small for the screen
+    // output where the terminal has it; empty when nothing changed. The
+    // cursor's cell is sent in its own foreground, blank or not, so the
+    // cursor shows in the frame's colours. A terminal too small for the screen
     // gets the size notice instead (once per size).
     [[nodiscard]] std::string render(const CellGrid& cells, int cursor_x, int cursor_y);
 
@@ -126,7 +131,8 @@ private:
     // erased to the end of the line, whichever costs least with the move that
     // follows. Returns the column after the last cell it covered.
     int put_blanks(std::string& out, const CellGrid& cells, int x, int y);
-    // A run of one glyph in one attribute from x, written or repeated with REP.
+    // A run of one glyph in one attribute from x, written or repeated with
+    // REP; a repeat never leaves the cursor in the last column.
     int put_run(std::string& out, const CellGrid& cells, int x, int y);
     void set_attr(std::string& out, std::uint8_t attr);
     // The palette where it is ours: sent on taking the screen and again on
@@ -137,7 +143,11 @@ private:
     void put_cell(std::string& out, int x, int y, const Cell& cell);
     void select_line_drawing(std::string& out, const GlyphOut& g);
     void shift_to(std::string& out, bool line_drawing);
-    void mark_shown(const CellGrid& cells, int from_x, int to_x, int y);
+    // What the terminal now shows at a cell that was written, in attr.
+    void record_sent(const CellGrid& cells, int x, int y, std::uint8_t attr);
+    void record_sent(int x, int y, Cell sent);
+    void mark_erased(const CellGrid& cells, int from_x, int to_x, int y);
+    [[nodiscard]] bool is_cursor_cell(int x, int y) const;
 
     TerminalCaps caps_;
     GlyphTable glyphs_;
@@ -145,6 +155,8 @@ private:
     int rows_ = screen_height;
     CellGrid shown_{};                   // what the terminal shows, where known
     std::bitset<screen_cells> stale_{};  // cells whose terminal content is unknown
+    // Cells whose foreground in the terminal is shown_'s: written, not erased.
+    std::bitset<screen_cells> fg_known_{};
     bool clear_pending_ = true;
     bool notice_shown_ = false;
     std::optional<std::uint8_t> sgr_;  // the terminal's current attribute

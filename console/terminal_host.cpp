@@ -59,6 +59,9 @@ struct SignalShared {
     std::atomic<bool> raw_wanted{false};     // the host reads keys: raw input whenever in the foreground
     std::atomic<bool> raw_active{false};     // raw input is what the terminal has now
     std::atomic<bool> screen_active{false};  // the terminal carries our colours and frames
+    // A synchronized frame was begun and not yet ended: the way out ends it,
+    // and only then, as a terminal may complain of an end without a begin.
+    std::atomic<bool> frame_open{false};
     std::atomic<bool> repaint{false};
     std::atomic<bool> resized{false};
     std::atomic<Millis> stopped_ms{0};
@@ -145,7 +148,9 @@ void restore_terminal(bool park) {
     if (g_shared.screen_active.exchange(false)) {
         const Millis deadline = monotonic_ms() + restore_wait;
         const std::string_view restore(g_shared.restore.data(), g_shared.restore_size);
-        if (write_all(g_shared.tty_fd, restore, deadline) && park) write_all(g_shared.tty_fd, park_bytes, deadline);
+        const bool ended = !g_shared.frame_open.exchange(false) || write_all(g_shared.tty_fd, sync_end, deadline);
+        if (ended && write_all(g_shared.tty_fd, restore, deadline) && park)
+            write_all(g_shared.tty_fd, park_bytes, deadline);
     }
     // At once rather than after the output drains, which a terminal that has
     // stopped reading would never let happen: the raw modes change nothing in
@@ -369,6 +374,13 @@ void write_stdout_unless_closed(std::string_view text) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// Whether these bytes, sent so far, begin a synchronized frame they do not end.
+bool leaves_frame_open(std::string_view sent) {
+    const std::size_t begin = sent.rfind(sync_begin);
+    if (begin == std::string_view::npos) return false;
+    return sent.find(sync_end, begin) == std::string_view::npos;
+}
+
 bool is_blank(const CellGrid& cells) {
     return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.ch == ' ' || c.ch == 0; });
 }
@@ -469,6 +481,7 @@ bool TerminalHost::send_pending() {
         const ssize_t n = ::write(tty_fd_, pending_.data() + pending_sent_, pending_.size() - pending_sent_);
         if (n > 0) {
             pending_sent_ += static_cast<std::size_t>(n);
+            g_shared.frame_open = leaves_frame_open(std::string_view(pending_).substr(0, pending_sent_));
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return false;
         } else if (n < 0 && (errno == EIO || errno == EPIPE || errno == ENXIO)) {
@@ -560,7 +573,8 @@ void TerminalHost::begin_screen() {
     g_shared.screen_active = true;
     // In the background the answers would go to another process, and reading
     // them would stop this one.
-    const bool ask = caps_.probe_widths || caps_.probe_utf8 || caps_.probe_direct_colour || caps_.probe_palette;
+    const bool ask = caps_.probe_widths || caps_.probe_utf8 || caps_.probe_direct_colour || caps_.probe_palette ||
+                     caps_.probe_rep || caps_.probe_sync;
     if (ask && g_shared.raw_active.load() && in_foreground()) {
         probe_.emplace(caps_);
         write_tty(renderer_.clear() + probe_->query());

@@ -38,6 +38,8 @@ constexpr std::size_t rep_index = 121;  // repeat_char
 // (a boolean, a number or a string) and tmux's boolean Tc.
 constexpr std::string_view cap_rgb = "RGB";
 constexpr std::string_view cap_tc = "Tc";
+// The extended string that begins and ends synchronized output.
+constexpr std::string_view cap_sync = "Sync";
 
 // The first bytes of a regular file. Anything else where an entry is looked
 // for (a FIFO, a terminal, a directory) is passed over before it is opened,
@@ -100,13 +102,18 @@ private:
 
 std::size_t even(std::size_t offset) { return offset + offset % 2; }
 
-// Whether the extended section that starts at `at` has RGB or Tc.
-bool extended_direct_colour(const Entry& e, std::size_t at, std::size_t width) {
+struct ExtendedFacts {
+    bool direct_colour = false;
+    bool sync = false;
+};
+
+// Whether the extended section that starts at `at` has RGB or Tc, and Sync.
+ExtendedFacts extended_facts(const Entry& e, std::size_t at, std::size_t width) {
     const auto bools = e.count(at);
     const auto numbers = e.count(at + 2);
     const auto strings = e.count(at + 4);
     const auto table_size = e.count(at + 8);
-    if (!bools || !numbers || !strings || !table_size) return false;
+    if (!bools || !numbers || !strings || !table_size) return {};
     const std::size_t bools_at = at + extended_header_size;
     const std::size_t numbers_at = even(bools_at + *bools);
     const std::size_t string_offsets_at = numbers_at + *numbers * width;
@@ -118,10 +125,10 @@ bool extended_direct_colour(const Entry& e, std::size_t at, std::size_t width) {
     std::size_t names_at = table_at;
     for (std::size_t k = 0; k < *strings; ++k) {
         const auto offset = e.at(string_offsets_at + 2 * k, 2);
-        if (!offset) return false;
+        if (!offset) return {};
         if (*offset < 0) continue;
         const auto value = e.c_string(table_at + static_cast<std::size_t>(*offset), table_end);
-        if (!value) return false;
+        if (!value) return {};
         names_at += value->size() + 1;
     }
     auto name = [&](std::size_t k) -> std::string_view {
@@ -130,13 +137,19 @@ bool extended_direct_colour(const Entry& e, std::size_t at, std::size_t width) {
         return e.c_string(names_at + static_cast<std::size_t>(*offset), table_end).value_or("");
     };
 
+    ExtendedFacts facts;
     for (std::size_t k = 0; k < *bools; ++k)
-        if ((name(k) == cap_rgb || name(k) == cap_tc) && e.at(bools_at + k, 1) == 1) return true;
+        if ((name(k) == cap_rgb || name(k) == cap_tc) && e.at(bools_at + k, 1) == 1) facts.direct_colour = true;
     for (std::size_t k = 0; k < *numbers; ++k)
-        if (name(*bools + k) == cap_rgb && e.at(numbers_at + k * width, width).value_or(-1) >= 0) return true;
-    for (std::size_t k = 0; k < *strings; ++k)
-        if (name(*bools + *numbers + k) == cap_rgb && e.at(string_offsets_at + 2 * k, 2).value_or(-1) >= 0) return true;
-    return false;
+        if (name(*bools + k) == cap_rgb && e.at(numbers_at + k * width, width).value_or(-1) >= 0)
+            facts.direct_colour = true;
+    for (std::size_t k = 0; k < *strings; ++k) {
+        if (e.at(string_offsets_at + 2 * k, 2).value_or(-1) < 0) continue;
+        const std::string_view n = name(*bools + *numbers + k);
+        if (n == cap_rgb) facts.direct_colour = true;
+        if (n == cap_sync) facts.sync = true;
+    }
+    return facts;
 }
 
 }  // namespace
@@ -191,7 +204,9 @@ TerminfoFacts terminfo_facts_from(std::string_view bytes) {
     facts.ech = has_string(ech_index);
     facts.rep = has_string(rep_index);
     const std::size_t extended_at = even(numbers_at + *numbers * width + *strings * 2 + *table_size);
-    facts.direct_colour = extended_direct_colour(e, extended_at, width);
+    const ExtendedFacts extended = extended_facts(e, extended_at, width);
+    facts.direct_colour = extended.direct_colour;
+    facts.sync = extended.sync;
     return facts;
 }
 

@@ -26,6 +26,8 @@ struct TerminfoFacts {
     bool ech = false;
     bool el = false;
     bool rep = false;
+    // The extended Sync string: the terminal has synchronized output.
+    bool sync = false;
     friend bool operator==(const TerminfoFacts&, const TerminfoFacts&) = default;
 };
 

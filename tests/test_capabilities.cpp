@@ -43,6 +43,14 @@ std::string printable(std::string_view bytes) {
     return s;
 }
 
+// All 16 palette entries told, ending in BEL or ST.
+kav::SavedPalette told_palette(bool bel = false) {
+    kav::SavedPalette p;
+    for (std::size_t n = 0; n < p.entries.size(); ++n) p.entries[n] = "rgb:" + std::to_string(n) + "/0/0";
+    p.bel = bel;
+    return p;
+}
+
 GlyphGroups groups(std::initializer_list<kav::GlyphGroup> gs) {
     GlyphGroups g;
     for (auto x : gs) g.set(static_cast<std::size_t>(x));
@@ -180,9 +188,9 @@ TEST(Capabilities, ProbeAnswersDecideColoursPaletteAndUtf8) {
     kav::ProbeAnswers direct;
     direct.direct_colour = true;
     kav::ProbeAnswers palette;
-    palette.palette = true;
+    palette.palette = told_palette();
     kav::ProbeAnswers both = direct;
-    both.palette = true;
+    both.palette = told_palette();
     auto advance = [](int columns, WidthAnswers widths = {}) {
         kav::ProbeAnswers a;
         a.utf8_advance = columns;
@@ -263,12 +271,86 @@ TEST(Capabilities, ProbeAnswersDecideColoursPaletteAndUtf8) {
               groups({kav::GlyphGroup::box}));
 }
 
+// REP, synchronized output and the palette as the terminal showed them,
+// each answer and each silence: the answer wins over the entry and the
+// emulator table, and silence keeps the entry's choice, less REP after UTF-8
+// and synchronized output, which only an answer (or the entry's Sync) gives.
+TEST(Capabilities, ProbeAnswersDecideRepeatSyncAndPalette) {
+    struct Answers {
+        std::optional<int> rep, rep_utf8, sync;
+        bool palette;
+    };
+    struct Want {
+        bool rep, rep_utf8, sync, osc_palette;
+    };
+    struct Case {
+        const char* what;
+        std::string term;
+        std::string tmux;
+        bool entry_rep;
+        bool entry_sync;
+        Answers answers;
+        Want want;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"xterm, silent: REP of one byte from the entry", "xterm", "", true, false, {{}, {}, {}, false},
+         {true, false, false, false}},
+        {"xterm repeats both", "xterm", "", true, false, {3, 3, {}, false}, {true, true, false, false}},
+        {"tmux 3.3 as xterm-256color: one byte only", "xterm-256color", "", true, false, {3, 1, {}, false},
+         {true, false, false, false}},
+        {"pyte: no REP at all, whatever the entry", "xterm-256color", "", true, false, {1, 1, {}, false},
+         {false, false, false, false}},
+        {"REP shown where the entry has none", "vt220", "", false, false, {3, 3, {}, false}, {true, true, false, false}},
+        {"a wide glyph repeated", "xterm", "", true, false, {3, 6, {}, false}, {true, true, false, false}},
+        {"only the ASCII answer came", "xterm", "", true, false, {3, {}, {}, false}, {true, false, false, false}},
+        {"inside tmux, silent: the table's row", "xterm-256color", "/tmp/tmux-0/default,1,0", false, false,
+         {{}, {}, {}, false}, {true, false, false, false}},
+        {"inside tmux, the answer wins over the row", "tmux-256color", "/tmp/tmux-0/default,1,0", false, false,
+         {3, 3, {}, false}, {true, true, false, false}},
+        {"mode 2026 reset", "xterm", "", true, false, {{}, {}, 2, false}, {true, false, true, false}},
+        {"mode 2026 set", "xterm", "", true, false, {{}, {}, 1, false}, {true, false, true, false}},
+        {"mode 2026 always set", "xterm", "", true, false, {{}, {}, 3, false}, {true, false, true, false}},
+        {"mode 2026 always reset", "xterm", "", true, false, {{}, {}, 4, false}, {true, false, false, false}},
+        {"mode 2026 not known", "xterm", "", true, true, {{}, {}, 0, false}, {true, false, false, false}},
+        {"silent, the entry has Sync", "xterm", "", true, true, {{}, {}, {}, false}, {true, false, true, false}},
+        {"the palette told", "xterm", "", true, false, {{}, {}, {}, true}, {true, false, false, true}},
+        {"dumb: nothing asked, answers ignored", "dumb", "", false, false, {3, 3, 2, true},
+         {false, false, false, false}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        kav::EnvFacts env{c.term, "", "", "", "C.UTF-8"};
+        env.tmux = c.tmux;
+        kav::TerminfoFacts terminfo{8, false};
+        terminfo.el = true;
+        terminfo.rep = c.entry_rep;
+        terminfo.sync = c.entry_sync;
+        kav::ProbeAnswers answers;
+        answers.rep_advance = c.answers.rep;
+        answers.rep_utf8_advance = c.answers.rep_utf8;
+        answers.sync_mode = c.answers.sync;
+        if (c.answers.palette) answers.palette = told_palette(true);
+        const TerminalCaps got = kav::decide_caps(env, terminfo, answers);
+        EXPECT_EQ(got.rep, c.want.rep) << c.what;
+        EXPECT_EQ(got.rep_utf8, c.want.rep_utf8) << c.what;
+        EXPECT_EQ(got.sync, c.want.sync) << c.what;
+        EXPECT_EQ(got.osc_palette, c.want.osc_palette) << c.what;
+        EXPECT_EQ(got.saved_palette, c.want.osc_palette ? told_palette(true) : kav::SavedPalette{}) << c.what;
+    }
+    // Fifteen entries told are not enough to give them all back.
+    kav::ProbeAnswers fifteen;
+    fifteen.palette = told_palette();
+    fifteen.palette.entries[7].clear();
+    EXPECT_FALSE(kav::decide_caps({"xterm", "", "", "", "C.UTF-8"}, {8, false}, fifteen).osc_palette);
+}
+
 TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
     struct Facts {
         bool bce, ech, el, rep;
     };
     struct Want {
-        bool bce, ech, el, rep, rep_utf8, erase_to_edge;
+        bool bce, ech, el, rep, rep_utf8;
     };
     struct Case {
         const char* what;
@@ -281,29 +363,29 @@ TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
     // clang-format off
     const std::vector<Case> cases = {
         {"xterm: everything, from its entry", "xterm-256color", "", {true, true, true, true}, true,
-         {true, true, true, true, true, true}},
+         {true, true, true, true, false}},
         {"each one absent is off: bce", "xterm", "", {false, true, true, true}, true,
-         {false, true, true, true, true, true}},
+         {false, true, true, true, false}},
         {"each one absent is off: ech", "xterm", "", {true, false, true, true}, true,
-         {true, false, true, true, true, true}},
+         {true, false, true, true, false}},
         {"each one absent is off: el", "xterm", "", {true, true, false, true}, true,
-         {true, true, false, true, true, true}},
+         {true, true, false, true, false}},
         {"each one absent is off: rep", "xterm", "", {true, true, true, false}, true,
-         {true, true, true, false, false, true}},
-        {"vt100: el only", "vt100", "", {false, false, true, false}, true, {false, false, true, false, false, true}},
+         {true, true, true, false, false}},
+        {"vt100: el only", "vt100", "", {false, false, true, false}, true, {false, false, true, false, false}},
         {"tmux's entry: the table adds bce, ech and REP of one byte", "tmux-256color", "",
-         {false, false, true, false}, true, {true, true, true, true, false, false}},
+         {false, false, true, false}, true, {true, true, true, true, false}},
         {"inside tmux whatever TERM says", "screen-256color", "/tmp/tmux-0/default,1,0",
-         {false, false, true, false}, true, {true, true, true, true, false, false}},
+         {false, false, true, false}, true, {true, true, true, true, false}},
         {"inside tmux an xterm entry's REP takes one byte only", "xterm-256color", "/tmp/tmux-0/default,1,0",
-         {true, true, true, true}, true, {true, true, true, true, false, false}},
+         {true, true, true, true}, true, {true, true, true, true, false}},
         {"tmux, its entry not read: nothing", "tmux-256color", "", {}, false,
-         {false, false, false, false, false, true}},
+         {false, false, false, false, false}},
         {"inside tmux, the entry not read: nothing", "xterm-256color", "/tmp/tmux-0/default,1,0", {}, false,
-         {false, false, false, false, false, true}},
+         {false, false, false, false, false}},
         {"a name that only starts like tmux", "tmuxish", "", {false, false, true, false}, true,
-         {false, false, true, false, false, true}},
-        {"no entry: nothing", "xterm-256color", "", {}, false, {false, false, false, false, false, true}},
+         {false, false, true, false, false}},
+        {"no entry: nothing", "xterm-256color", "", {}, false, {false, false, false, false, false}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -323,7 +405,8 @@ TEST(Capabilities, EraseAndRepeatFromTheEntryAndTheEmulatorTable) {
         EXPECT_EQ(got.el, c.caps.el) << c.what;
         EXPECT_EQ(got.rep, c.caps.rep) << c.what;
         EXPECT_EQ(got.rep_utf8, c.caps.rep_utf8) << c.what;
-        EXPECT_EQ(got.erase_to_edge, c.caps.erase_to_edge) << c.what;
+        // Never through the last column, whatever the terminal.
+        EXPECT_FALSE(got.erase_to_edge) << c.what;
     }
 }
 
@@ -443,13 +526,19 @@ TEST(TerminalProbe, EveryAnswerIsTakenOutWhereverTheReadsEnd) {
     const TerminalCaps asks = kav::decide_caps({"xterm", "", "", "", ""}, {8, false});
     ASSERT_TRUE(asks.probe_utf8 && asks.probe_direct_colour && asks.probe_palette && !asks.probe_widths);
     const std::string query = kav::TerminalProbe(asks).query();
-    // The colour questions come first; the UTF-8 glyph and its position query last.
-    EXPECT_EQ(printable(query.substr(query.size() - 7)), printable("\r\xc3\xa4\x1b[6n"));
-    EXPECT_EQ(query.find("\x1b[6n"), query.size() - 4);
+    // The colour and mode questions come first; the UTF-8 glyph, then REP
+    // after an ASCII one, each with its position query, last.
+    const std::string glyph_questions = "\r\xc3\xa4\x1b[6n\rx\x1b[2b\x1b[6n";
+    EXPECT_EQ(printable(query.substr(query.size() - glyph_questions.size())), printable(glyph_questions));
+    EXPECT_EQ(query.find("\x1b[6n"), query.size() - glyph_questions.size() + 3);
+    EXPECT_NE(query.find("\x1b]4;0;?\a"), std::string::npos);
+    EXPECT_NE(query.find("\x1b]4;15;?\a"), std::string::npos);
+    EXPECT_LT(query.find("\x1b[?2026$p"), query.find("\x1b[6n"));
 
     const std::string input = std::string("a") + "\x1bP1+r524742=382f382f38\x1b\\" + "\x1b[A" + "\x1bP0+r5463\x1b\\" +
                               "\x1bP1$r0;48:2::1:2:3m\x1b\\" + "\x1b" + "q" + "\x1b]4;1;rgb:cdcd/0000/0000\a" +
-                              "\x1b[1;2R" + "s" + "\x1b[1;2R\x1b[1;3R" + "\x1b[1;2R\x1b[1;2R" + "\x1bP\r";
+                              "\x1b[?2026;2$y" + "\x1b[1;2R" + "s" + "\x1b[1;4R" + "\x1b[1;2R\x1b[1;3R" +
+                              "\x1b[1;2R\x1b[1;2R" + "\x1b[1;2R" + "\x1bP\r";
     const std::string want_keys = "a\x1b[A\x1bqs\x1bP\r";
     for (std::size_t cut1 = 0; cut1 <= input.size(); ++cut1)
         for (std::size_t cut2 = cut1; cut2 <= input.size(); cut2 += 5) {
@@ -462,13 +551,18 @@ TEST(TerminalProbe, EveryAnswerIsTakenOutWhereverTheReadsEnd) {
             follow_up += probe.take_follow_up();
             keys += probe.finish();
             ASSERT_EQ(printable(keys), printable(want_keys)) << cut1 << "," << cut2;
-            EXPECT_EQ(follow_up, kav::width_probe_query()) << cut1 << "," << cut2;
+            EXPECT_EQ(printable(follow_up), printable(kav::width_probe_query() + "\r\xc3\xa4\x1b[2b\x1b[6n"))
+                << cut1 << "," << cut2;
             EXPECT_TRUE(probe.complete());
             const kav::ProbeAnswers a = probe.answers();
             EXPECT_EQ(a.utf8_advance, 1);
+            EXPECT_EQ(a.rep_advance, 3);
             EXPECT_EQ(a.widths, (WidthAnswers{1, 2, 1, 1}));
+            EXPECT_EQ(a.rep_utf8_advance, 1);
+            EXPECT_EQ(a.sync_mode, 2);
             EXPECT_TRUE(a.direct_colour);
-            EXPECT_TRUE(a.palette);
+            EXPECT_EQ(a.palette.entries[1], "rgb:cdcd/0000/0000");
+            EXPECT_TRUE(a.palette.bel);
         }
 }
 
@@ -482,11 +576,13 @@ TEST(TerminalProbe, TheUtf8AnswerDecidesWhatFollows) {
         bool complete;
         std::optional<int> advance;
     };
+    // Each answer is followed by the REP question's.
     const Case cases[] = {
-        {"\x1b[1;2R", true, false, 1},     // decodes UTF-8: the widths are due
-        {"\x1b[1;3R", false, true, 2},     // two glyphs: not UTF-8, nothing more to wait for
-        {"\x1b[1;1R", false, true, 0},     // nothing shown
-        {"", false, false, std::nullopt},  // no answer yet
+        {"\x1b[1;2R\x1b[1;4R", true, false, 1},  // decodes UTF-8: the widths are due
+        {"\x1b[1;3R\x1b[1;4R", false, true, 2},  // two glyphs: not UTF-8, nothing more to wait for
+        {"\x1b[1;1R\x1b[1;2R", false, true, 0},  // nothing shown
+        {"\x1b[1;3R", false, false, 2},          // the REP answer still due
+        {"", false, false, std::nullopt},        // no answer yet
     };
     for (const Case& c : cases) {
         kav::TerminalProbe probe(asks);
@@ -496,11 +592,13 @@ TEST(TerminalProbe, TheUtf8AnswerDecidesWhatFollows) {
         EXPECT_EQ(probe.complete(), c.complete) << printable(c.answer);
         EXPECT_EQ(probe.answers().utf8_advance, c.advance) << printable(c.answer);
     }
-    // With a UTF-8 locale the widths are asked at once, and nothing else about glyphs.
+    // With a UTF-8 locale the widths and REP after UTF-8 are asked at once,
+    // and not the UTF-8 question: the only a-umlaut is REP's.
     const TerminalCaps utf8 = kav::decide_caps({"xterm-256color", "", "", "", "C.UTF-8"}, {256, false});
     const std::string q = kav::TerminalProbe(utf8).query();
-    EXPECT_EQ(q.substr(q.size() - kav::width_probe_query().size()), kav::width_probe_query());
-    EXPECT_EQ(q.find("\xc3\xa4"), std::string::npos);
+    const std::string utf8_questions = kav::width_probe_query() + "\r\xc3\xa4\x1b[2b\x1b[6n";
+    EXPECT_EQ(printable(q.substr(q.size() - utf8_questions.size())), printable(utf8_questions));
+    EXPECT_EQ(q.find("\xc3\xa4"), q.size() - 10);
 }
 
 // What each colour answer tells, and what is no answer at all.
@@ -510,26 +608,33 @@ TEST(TerminalProbe, ColourAnswers) {
         const char* input;
         const char* keys;  // after finish()
         bool direct_colour;
-        bool palette;
+        const char* palette;  // entry 1 as told
     };
     const Case cases[] = {
-        {"\x1bP1+r524742=382f382f38\x1b\\", "", true, false},     // RGB=8/8/8
-        {"\x1bP1+r5463\x1b\\", "", true, false},                  // Tc, a boolean
-        {"\x1bP0+r524742\x1b\\", "", false, false},               // unknown
-        {"\x1bP1+r52474258\x1b\\", "", false, false},             // RGBX
-        {"\x1bP1+r636f6c6f7273=323536\x1b\\", "", false, false},  // colors=256
-        {"\x1bP1$r0;48:2::1:2:3m\x1b\\", "", true, false},        // read back as set
-        {"\x1bP1$r48;2;1;2;3m\x1b\\", "", true, false},
-        {"\x1bP0$r0;48:2:1:2:3m\x1b\\", "", true, false},  // valid, in the old code
-        {"\x1bP1$r0;48;5;16m\x1b\\", "", false, false},    // the nearest of 256
-        {"\x1bP1$r0;48;2;1;2;33m\x1b\\", "", false, false},
-        {"\x1bP0$r\x1b\\", "", false, false},
-        {"\x1b]4;1;rgb:cdcd/0000/0000\a", "", false, true},
-        {"\x1b]4;1;rgb:cd/00/00\x1b\\", "", false, true},
-        {"\x1b]11;rgb:0000/0000/0000\a", "", false, false},    // another colour's answer
-        {"\x1bPq\r", "\x1bPq\r", false, false},                // Alt+P, q, Enter
-        {"\x1bP1$r\x1b[A", "\x1bP1$r\x1b[A", false, false},    // cut off by a key
-        {"\x1b]4;1;rgb:cd", "\x1b]4;1;rgb:cd", false, false},  // cut off by the time-out
+        {"\x1bP1+r524742=382f382f38\x1b\\", "", true, ""},     // RGB=8/8/8
+        {"\x1bP1+r5463\x1b\\", "", true, ""},                  // Tc, a boolean
+        {"\x1bP0+r524742\x1b\\", "", false, ""},               // unknown
+        {"\x1bP1+r52474258\x1b\\", "", false, ""},             // RGBX
+        {"\x1bP1+r636f6c6f7273=323536\x1b\\", "", false, ""},  // colors=256
+        {"\x1bP1$r0;48:2::1:2:3m\x1b\\", "", true, ""},        // read back as set
+        {"\x1bP1$r48;2;1;2;3m\x1b\\", "", true, ""},
+        {"\x1bP0$r0;48:2:1:2:3m\x1b\\", "", true, ""},  // valid, in the old code
+        {"\x1bP1$r0;48;5;16m\x1b\\", "", false, ""},    // the nearest of 256
+        {"\x1bP1$r0;48;2;1;2;33m\x1b\\", "", false, ""},
+        {"\x1bP0$r\x1b\\", "", false, ""},
+        {"\x1b]4;1;rgb:cdcd/0000/0000\a", "", false, "rgb:cdcd/0000/0000"},
+        {"\x1b]4;1;rgb:cd/00/00\x1b\\", "", false, "rgb:cd/00/00"},
+        // Only a colour of that form is kept, to be written back later.
+        {"\x1b]4;1;rgb:cd/00/00;2;rgb:0/0/0\a", "", false, ""},
+        {"\x1b]4;1;rgb:12345/0/0\a", "", false, ""},
+        {"\x1b]4;1;rgb:cd/00\a", "", false, ""},
+        {"\x1b]4;1;rgb:cd/00/0g\a", "", false, ""},
+        {"\x1b]4;1;cmy:0/0/0\a", "", false, ""},
+        {"\x1b]4;1;rgb:cd/00/00\x1b[31m", "\x1b]4;1;rgb:cd/00/00\x1b[31m", false, ""},
+        {"\x1b]11;rgb:0000/0000/0000\a", "", false, ""},    // another colour's answer
+        {"\x1bPq\r", "\x1bPq\r", false, ""},                // Alt+P, q, Enter
+        {"\x1bP1$r\x1b[A", "\x1bP1$r\x1b[A", false, ""},    // cut off by a key
+        {"\x1b]4;1;rgb:cd", "\x1b]4;1;rgb:cd", false, ""},  // cut off by the time-out
     };
     for (const Case& c : cases) {
         kav::TerminalProbe probe(asks);
@@ -537,7 +642,7 @@ TEST(TerminalProbe, ColourAnswers) {
         keys += probe.finish();
         EXPECT_EQ(printable(keys), printable(c.keys)) << printable(c.input);
         EXPECT_EQ(probe.answers().direct_colour, c.direct_colour) << printable(c.input);
-        EXPECT_EQ(probe.answers().palette, c.palette) << printable(c.input);
+        EXPECT_EQ(probe.answers().palette.entries[1], c.palette) << printable(c.input);
     }
     // A string answer longer than any the questions get is typing.
     kav::TerminalProbe probe(asks);
@@ -548,7 +653,8 @@ TEST(TerminalProbe, ColourAnswers) {
     kav::TerminalProbe not_asked(known);
     const std::string dcs = "\x1bP1+r5463\x1b\\\x1b]4;1;rgb:cd/00/00\a";
     EXPECT_EQ(printable(not_asked.feed(dcs) + not_asked.finish()), printable(dcs));
-    EXPECT_EQ(not_asked.query(), kav::width_probe_query());
+    EXPECT_EQ(printable(not_asked.query()),
+              printable("\x1b[?2026$p\rx\x1b[2b\x1b[6n" + kav::width_probe_query() + "\r\xc3\xa4\x1b[2b\x1b[6n"));
 }
 
 // A compiled terminfo entry, laid out as tic writes one, with extended
@@ -649,6 +755,12 @@ TEST(TerminfoFacts, ColoursAndDirectColourFromTheExtendedCapabilities) {
          {8, true}},
         {"RGB string absent", {false, 8, {}, {}, {{"RGB", std::nullopt}, {"Ms", "x"}}}, {8, false}},
         {"a name that only starts like RGB", {false, 8, {{"RGBX", 1}, {"T", 1}}, {}, {}}, {8, false}},
+        // Sync, the string that begins and ends synchronized output.
+        {"Sync among other strings",
+         {false, 256, {}, {}, {{"Ms", "x"}, {"Sync", "\x1b[?2026%?%p1%{1}%-%tl%eh%;"}}},
+         {.colours = 256, .sync = true}},
+        {"Sync absent", {false, 256, {}, {}, {{"Sync", std::nullopt}, {"Ms", "x"}}}, {256, false}},
+        {"Sync as a boolean is not it", {false, 256, {{"Sync", 1}}, {}, {}}, {256, false}},
     };
     for (const Case& c : cases) {
         const std::string entry = compiled_entry(c.entry);

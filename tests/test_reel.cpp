@@ -159,7 +159,7 @@ TEST(ReelRecording, RecorderSendsWhatChangedRingsBellsAndMarksHolds) {
     EXPECT_EQ(e[3].time, 30);
     EXPECT_EQ(e[3].data, "show_thing");
     EXPECT_EQ(e[4].time, 3030);
-    EXPECT_TRUE(e[4].data.starts_with("\x1b[?2026l\x1b[0m")) << e[4].data;
+    EXPECT_TRUE(e[4].data.starts_with("\x1b[0m")) << e[4].data;
 }
 
 TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {

@@ -51,9 +51,6 @@ std::string printable(const std::string& bytes) {
     return s;
 }
 
-// Wraps a frame's body in the synchronized-output bracket.
-std::string frame(const std::string& body) { return std::string(sync_begin) + body + std::string(sync_end); }
-
 // A renderer that has shown `grid` with the cursor at (1,1): later frames are diffs.
 TermRenderer shown(const CellGrid& grid, ColourMode mode = ColourMode::ansi16) {
     TermRenderer r(mode);
@@ -73,7 +70,6 @@ TEST(TermRenderer, FirstFrameClearsAndPaintsEveryCell) {
     g[cell_index(80, 25)] = {'#', 0x1F};
     TermRenderer r(ColourMode::ansi16);
     const std::string out = r.render(g, 1, 1);
-    ASSERT_EQ(out.rfind(sync_begin, 0), 0U) << printable(out);
     EXPECT_NE(out.find("\x1b[0m\x1b[H\x1b[2J"), std::string::npos);
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), screen_cells - 1);
     EXPECT_NE(out.find("#"), std::string::npos);
@@ -89,7 +85,7 @@ TEST(TermRenderer, OneChangedCell) {
     TermRenderer r = shown(g);
     g[cell_index(10, 5)] = {'A', 0x1E};
     // Move there, set its colours (only what differs), the glyph, then the cursor home.
-    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\x1b[5;10H\x1b[93;44mA\x1b[H")));
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable("\x1b[5;10H\x1b[93;44mA\x1b[H"));
 }
 
 TEST(TermRenderer, AdjacentCellsNeedNoMovesAndNoRepeatedColours) {
@@ -97,7 +93,7 @@ TEST(TermRenderer, AdjacentCellsNeedNoMovesAndNoRepeatedColours) {
     TermRenderer r = shown(g);
     for (int x = 7; x <= 11; ++x) g[cell_index(x, 12)] = {static_cast<std::uint8_t>('a' + x - 7), 0x1F};
     g[cell_index(12, 12)] = {'!', 0x4F};
-    EXPECT_EQ(printable(r.render(g, 13, 12)), printable(frame("\x1b[12;7H\x1b[97;44mabcde\x1b[41m!")));
+    EXPECT_EQ(printable(r.render(g, 13, 12)), printable("\x1b[12;7H\x1b[97;44mabcde\x1b[41m!"));
 }
 
 TEST(TermRenderer, ShortUnchangedGapIsRewrittenNotSkipped) {
@@ -107,7 +103,7 @@ TEST(TermRenderer, ShortUnchangedGapIsRewrittenNotSkipped) {
     for (std::size_t k = 0; k < words.size(); ++k)
         if (words[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 3)] = {static_cast<std::uint8_t>(words[k]), 0x1F};
     // One blank costs a byte to write again; five cost more than a move.
-    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\nab cd\x1b[5Cef\x1b[H")));
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable("\r\n\nab cd\x1b[5Cef\x1b[H"));
 
     // Unchanged cells in other colours than the current ones are stepped over.
     CellGrid mixed = blank_grid(0x1F);
@@ -115,7 +111,7 @@ TEST(TermRenderer, ShortUnchangedGapIsRewrittenNotSkipped) {
     TermRenderer m = shown(mixed, ColourMode::ansi16);
     mixed[cell_index(1, 5)] = {'x', 0x1F};
     mixed[cell_index(3, 5)] = {'y', 0x1F};
-    EXPECT_EQ(printable(m.render(mixed, 4, 5)), printable(frame("\x1b[5Hx\x1b[Cy")));
+    EXPECT_EQ(printable(m.render(mixed, 4, 5)), printable("\x1b[5Hx\x1b[Cy"));
 }
 
 TEST(TermRenderer, ShortCursorMoves) {
@@ -149,7 +145,7 @@ TEST(TermRenderer, ShortCursorMoves) {
         TermRenderer r(ColourMode::ansi16);
         (void)r.render(g, c.from_x, c.from_y);
         const std::string out = r.render(g, c.to_x, c.to_y);
-        EXPECT_EQ(printable(out), printable(c.move.empty() ? "" : frame(c.move)))
+        EXPECT_EQ(printable(out), printable(c.move.empty() ? "" : c.move))
             << c.from_x << "," << c.from_y << " -> " << c.to_x << "," << c.to_y;
     }
 }
@@ -160,7 +156,7 @@ TEST(TermRenderer, PositionUnknownAfterTheLastColumn) {
     g[cell_index(80, 3)] = {'x', 0x07};
     g[cell_index(1, 4)] = {'y', 0x07};
     // No relative move after column 80: the terminal may or may not have wrapped.
-    EXPECT_EQ(printable(r.render(g, 2, 4)), printable(frame("\x1b[3;80Hx\x1b[4Hy")));
+    EXPECT_EQ(printable(r.render(g, 2, 4)), printable("\x1b[3;80Hx\x1b[4Hy"));
 }
 
 TEST(TermRenderer, ColourCodesPerMode) {
@@ -283,7 +279,7 @@ TEST(TermRenderer, GlyphsAsUtf8) {
     g[cell_index(3, 1)] = {0x00, 0x07};  // shows as a blank
     g[cell_index(4, 1)] = {0x7F, 0x07};  // house
     // The cursor stands at (1,1) already: no move before the first glyph.
-    EXPECT_EQ(r.render(g, 5, 1), frame("\xe2\x95\x94\xe2\x98\xba\x20\xe2\x8c\x82"));
+    EXPECT_EQ(r.render(g, 5, 1), "\xe2\x95\x94\xe2\x98\xba\x20\xe2\x8c\x82");
 }
 
 TerminalCaps caps_for(GlyphSet glyphs, ColourMode mode = ColourMode::ansi16, bool palette = false) {
@@ -364,9 +360,13 @@ TEST(TermRenderer, LineDrawingSetOnlyForFrames) {
     const std::string_view row = "\xDA\xC4\xC4\xBF OK ok";
     for (std::size_t k = 0; k < row.size(); ++k)
         if (row[k] != ' ') g[cell_index(static_cast<int>(k) + 1, 2)] = {static_cast<std::uint8_t>(row[k]), 0x07};
-    // Shifted in for the frame; the blank, capitals and digits show the same
-    // in both sets, so only the small letters shift back.
-    EXPECT_EQ(printable(r.render(g, 1, 1)), printable(frame("\r\n\x0elqqk OK \x0fok\x1b[H")));
+    // Shifted in for the frame; only the blank stays in the shifted set, and
+    // every letter, capital or small, shifts back (some terminals' sets
+    // replace capitals too).
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable("\r\n\x0elqqk \x0fOK ok\x1b[H"));
+    // A frame glyph after a letter shifts in again.
+    g[cell_index(11, 2)] = {0xC4, 0x07};
+    EXPECT_EQ(printable(r.render(g, 1, 1)), printable("\n\x1b[11G\x0eq\x1b[H"));
 
     g[cell_index(1, 3)] = {0xB3, 0x07};
     (void)r.render(g, 2, 3);
@@ -390,7 +390,7 @@ TEST(TermRenderer, LinuxConsolePaletteOnTakingTheScreenAndAfterALoss) {
     EXPECT_EQ(r.render(g, 1, 1).find("\x1b]"), std::string::npos);
     // Repainting after a resume sets it again: the suspend reset it.
     r.invalidate();
-    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(sync_begin) + vga, 0), 0U);
+    EXPECT_EQ(r.render(g, 1, 1).rfind(vga, 0), 0U);
 
     EXPECT_EQ(TermRenderer(ColourMode::ansi16).take_screen().find("\x1b]"), std::string::npos);
 }
@@ -405,23 +405,47 @@ TEST(TermRenderer, OscPaletteOnTakingTheScreenAndAfterALoss) {
         "12;rgb:55/55/ff;13;rgb:ff/55/ff;14;rgb:55/ff/ff;15;rgb:ff/ff/ff\x1b\\";
     TerminalCaps caps = caps_for({true, {}});
     caps.osc_palette = true;
+    for (std::size_t n = 0; n < palette_entries; ++n)
+        caps.saved_palette.entries[n] = "rgb:" + std::to_string(n) + "/0/0";
     TermRenderer r(caps);
     EXPECT_EQ(printable(r.take_screen()), printable(vga + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"));
     EXPECT_EQ(printable(r.clear()), printable("\x1b[0m\x1b[H\x1b[2J"));
     const CellGrid g = blank_grid();
     (void)r.render(g, 1, 1);
     r.invalidate();
-    EXPECT_EQ(r.render(g, 1, 1).rfind(std::string(sync_begin) + vga, 0), 0U);
-    EXPECT_EQ(printable(restore_sequence(caps)), printable("\x1b[?2026l\x1b[0m\x1b]104\x1b\\\x1b[?25h"));
+    EXPECT_EQ(r.render(g, 1, 1).rfind(vga, 0), 0U);
+    // On the way out: the reset, then every entry as the terminal told it.
+    const std::string told =
+        "\x1b]4;0;rgb:0/0/0;1;rgb:1/0/0;2;rgb:2/0/0;3;rgb:3/0/0;4;rgb:4/0/0;5;rgb:5/0/0;6;rgb:6/0/0;7;rgb:7/0/0;"
+        "8;rgb:8/0/0;9;rgb:9/0/0;10;rgb:10/0/0;11;rgb:11/0/0;12;rgb:12/0/0;13;rgb:13/0/0;14;rgb:14/0/0;"
+        "15;rgb:15/0/0";
+    EXPECT_EQ(printable(restore_sequence(caps)), printable("\x1b[0m\x1b]104\x1b\\" + told + "\x1b\\\x1b[?25h"));
+
+    // A terminal that ended its answers in BEL gets BEL: urxvt ends OSC at BEL only.
+    caps.saved_palette.bel = true;
+    const std::string vga_bel = vga.substr(0, vga.size() - 2) + "\a";
+    EXPECT_EQ(printable(TermRenderer(caps).take_screen()), printable(vga_bel + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"));
+    const std::string restore = restore_sequence(caps);
+    EXPECT_EQ(printable(restore), printable("\x1b[0m\x1b]104\a" + told + "\a\x1b[?25h"));
+    EXPECT_EQ(restore.find("\x1b\\"), std::string::npos);
+    // The longest entries a terminal tells still fit the way out's buffer.
+    for (std::string& e : caps.saved_palette.entries) e = "rgb:ffff/ffff/ffff";
+    caps.glyphs.utf8 = false;
+    caps.sync = true;
+    EXPECT_LE(restore_sequence(caps).size(), max_restore_sequence);
 }
 
 TEST(TermRenderer, RestoreSequencePutsBackWhatTheCapabilitiesChanged) {
-    EXPECT_EQ(printable(restore_sequence(caps_for({true, {}}))), printable("\x1b[?2026l\x1b[0m\x1b[?25h"));
+    // Nothing of synchronized output, whether the terminal has it or not: an
+    // end without a begin is what some terminals log as an error.
+    EXPECT_EQ(printable(restore_sequence(caps_for({true, {}}))), printable("\x1b[0m\x1b[?25h"));
+    TerminalCaps sync = caps_for({true, {}});
+    sync.sync = true;
+    EXPECT_EQ(printable(restore_sequence(sync)), printable("\x1b[0m\x1b[?25h"));
     // Not UTF-8: shifted back to G0, and G0 and G1 both ASCII.
-    EXPECT_EQ(printable(restore_sequence(caps_for({false, {}}))),
-              printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b[?25h"));
+    EXPECT_EQ(printable(restore_sequence(caps_for({false, {}}))), printable("\x1b[0m\x0f\x1b(B\x1b)B\x1b[?25h"));
     EXPECT_EQ(printable(restore_sequence(caps_for({false, {}}, ColourMode::linux16, true))),
-              printable("\x1b[?2026l\x1b[0m\x0f\x1b(B\x1b)B\x1b]R\x1b[?25h"));
+              printable("\x1b[0m\x0f\x1b(B\x1b)B\x1b]R\x1b[?25h"));
 }
 
 TEST(TermRenderer, ResizeRepaintsEverything) {
@@ -541,8 +565,14 @@ TEST(TermRenderer, CostModelPicksTheCheapestForm) {
         {"ECH and the move after it cost more than two blanks", {{1, "abcdefgh"}}, {{1, "ab  XYgh"}}, all_caps,
          "\x1b[3;3H  XY\x1b[H"},
         {"blanks to the end of the line: EL", {{40, std::string(41, 'z')}}, {}, all_caps, "\x1b[3;40H\x1b[K\x1b[H"},
-        {"nothing erased through the last column: the blanks repeated", {{40, std::string(41, 'z')}}, {}, tmux_caps,
-         "\x1b[3;40H \x1b[40b\x1b[H"},
+        {"nothing erased through the last column: the blanks repeated, the last two written",
+         {{40, std::string(41, 'z')}}, {}, tmux_caps, "\x1b[3;40H \x1b[38b  \x1b[H"},
+        {"a run up to the last column: REP leaves the cursor short of it, the last two glyphs written", {},
+         {{71, "=========="}}, all_caps, "\x1b[3;71H=\x1b[7b==\x1b[H"},
+        {"a frame line up to the last column", {}, {{61, repeat("\xC4", 20)}}, all_caps,
+         "\x1b[3;61H\xe2\x94\x80\x1b[17b" + repeat("\xe2\x94\x80", 2) + "\x1b[H"},
+        {"a run that ends one short of it: REP stops at column 78 all the same", {}, {{70, "=========="}},
+         all_caps, "\x1b[3;70H=\x1b[8b=\x1b[H"},
         {"no erase, no repeat: today's blanks", {{75, "zzzzzz"}}, {}, no_caps, "\x1b[3;75H      \x1b[H"},
         {"a REP of two cells costs more than writing them", {}, {{10, "=="}}, all_caps, "\x1b[3;10H==\x1b[H"},
         {"a run of one glyph repeated", {}, {{10, "=========="}}, all_caps, "\x1b[3;10H=\x1b[9b\x1b[H"},
@@ -569,7 +599,7 @@ TEST(TermRenderer, CostModelPicksTheCheapestForm) {
         TermRenderer r(c.caps);
         (void)r.render(row_grid(c.before), 1, 1);
         const std::string out = r.render(row_grid(c.after), 1, 1);
-        EXPECT_EQ(printable(out), printable(c.body.empty() ? "" : frame(c.body))) << c.what;
+        EXPECT_EQ(printable(out), printable(c.body.empty() ? "" : c.body)) << c.what;
         EXPECT_EQ(r.render(row_grid(c.after), 1, 1), "") << c.what << ": sent again";
     }
 }
@@ -605,7 +635,7 @@ TEST(TermRenderer, EachCapabilityAbsentTurnsItsUseOff) {
     TermRenderer full(all_caps);
     (void)full.render(before, 1, 1);
     EXPECT_EQ(printable(full.render(after, 1, 1)),
-              printable(frame("\x1b[5H" + rep_ascii + rep_utf8 + ech + "\r\n" + el + "\x1b[H")));
+              printable("\x1b[5H" + rep_ascii + rep_utf8 + ech + "\r\n" + el + "\x1b[H"));
 
     struct Case {
         const char* without;
@@ -639,13 +669,49 @@ TEST(TermRenderer, EachCapabilityAbsentTurnsItsUseOff) {
     }
 }
 
+// The cursor's cell is sent in its own colours, foreground too, even where a
+// blank would otherwise take only its background: a terminal draws the
+// cursor in them.
+TEST(TermRenderer, TheCursorCellCarriesItsOwnForeground) {
+    CellGrid g = row_grid({});
+    TermRenderer r(no_caps);
+    (void)r.render(g, 1, 1);
+    g = row_grid({{1, "abc", 0x1E}, {4, std::string(77, ' '), 0x17}});
+    // The blank under the cursor gets its white, though the terminal already
+    // shows it blank in that background.
+    EXPECT_EQ(printable(r.render(g, 4, 3)), printable("\r\n\n\x1b[93mabc\x1b[37m \b"));
+    // Moved onto a blank sent in bright white at first: that cell again, in
+    // the white now current.
+    EXPECT_EQ(printable(r.render(g, 10, 3)), printable("\x1b[6C \b"));
+    EXPECT_EQ(r.render(g, 10, 3), "");
+    // Neither erased nor repeated over: the blanks either side are, the
+    // cursor's cell is written in its colours.
+    const TerminalCaps erase_only = with_caps(true, true, true, false, false);
+    TermRenderer erasing(erase_only);
+    (void)erasing.render(row_grid({{1, std::string(80, 'x')}}), 1, 1);
+    EXPECT_EQ(printable(erasing.render(row_grid({{30, " ", 0x10}}), 30, 3)),
+              printable("\r\n\n\x1b[29X\x1b[30G\x1b[30m \x1b[K\b"));
+}
+
+// Frames are bracketed in synchronized output only where the terminal has it.
+TEST(TermRenderer, SynchronizedOutputOnlyWhereTheTerminalHasIt) {
+    TerminalCaps caps = all_caps;
+    caps.sync = true;
+    TermRenderer r(caps);
+    (void)r.render(row_grid({}), 1, 1);
+    EXPECT_EQ(printable(r.render(row_grid({{5, "ok"}}), 1, 1)), printable("\x1b[?2026h\x1b[3;5Hok\x1b[H\x1b[?2026l"));
+    TermRenderer plain(all_caps);
+    (void)plain.render(row_grid({}), 1, 1);
+    EXPECT_EQ(printable(plain.render(row_grid({{5, "ok"}}), 1, 1)), printable("\x1b[3;5Hok\x1b[H"));
+}
+
 TEST(TermRenderer, LineDrawingRepeatedInTheShiftedSet) {
     TerminalCaps caps = with_caps(true, true, true, true, false);
     caps.glyphs.utf8 = false;
     TermRenderer r(caps);
     (void)r.render(row_grid({}), 1, 1);
     EXPECT_EQ(printable(r.render(row_grid({{5, repeat("\xC4", 10)}, {15, "ok"}}), 1, 1)),
-              printable(frame("\x1b[3;5H\x0eq\x1b[9b\x0fok\x1b[H")));
+              printable("\x1b[3;5H\x0eq\x1b[9b\x0fok\x1b[H"));
 }
 
 }  // namespace

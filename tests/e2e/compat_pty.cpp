@@ -7,12 +7,15 @@
 // screen. It plays a list of steps against the program and reports, one line
 // each, what the terminal was sent that matters for the compatibility checks.
 //
-// usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4]
-//                       [--session-leader] STEP... -- PROGRAM [ARG...]
+// usage: kav_compat_pty [--wide] [--silent] [--no-sync] [--latin1] [--tcap] [--decrqss]
+//                       [--osc4] [--session-leader] STEP... -- PROGRAM [ARG...]
 //   --wide    every glyph outside ASCII takes two columns, as a CJK terminal
 //             draws the ambiguous-width ones, but for the Latin-1 letters
 //             that are not ambiguous (else one column)
-//   --silent  cursor position queries get no answer
+//   --silent  cursor position queries and mode queries get no answer
+//   --no-sync the terminal has no synchronized output: mode 2026 is not
+//             reported (else DECRQM reports it reset, and updates in it are
+//             shown at their end)
 //   --latin1  bytes are not decoded as UTF-8: each one from 0xA0 up is a glyph
 //             of its own, 0x80-0x9F are (ignored) controls
 //   --tcap    XTGETTCAP is answered as xterm with direct colour does: RGB is
@@ -36,9 +39,11 @@
 //                FILE.sent)
 //   state        report the G0 set and the cursor as they are now
 // A synchronized update is presented at its end, as terminals that know it
-// do: text: does not see a screen half drawn.
+// do: text: does not see a screen half drawn. A terminal that did not report
+// the mode counts the screen taken (the cursor shown) as its first frame.
 // Report lines: "query", "palette-set <entries>", "palette-reset" (the Linux
-// console's), "osc-palette-set <entry=rrggbb>...", "osc-palette-reset", "frame"
+// console's), "osc-palette-set <entry=rrggbb>...", "osc-palette-reset",
+// "unpaired-sync-end" (mode 2026 reset outside an update), "frame"
 // (once for a run of frames), "step <step>", "stopped", "exit status=N" or
 // "exit signal=NAME"; at the end "wraps N" (glyphs that wrapped at the right
 // edge), "bytes-outside-ascii N", "probe-wait-ms N" (from the first query
@@ -79,6 +84,7 @@ constexpr int poll_ms = 20;
 struct Behaviour {
     bool wide = false;
     bool silent = false;
+    bool sync = true;
     bool latin1 = false;
     bool tcap = false;
     bool decrqss = false;
@@ -334,9 +340,16 @@ private:
         p.push_back(v);
         auto arg = [&p](std::size_t k, int def) { return k < p.size() && p[k] > 0 ? p[k] : def; };
         if (is_private) {
-            if (p[0] == 2026) updating_ = b == 'h';
+            if (p[0] == 2026 && b == 'l' && !updating_) event("unpaired-sync-end");
+            if (p[0] == 2026 && (b == 'h' || b == 'l')) updating_ = b == 'h';
             if (p[0] == 2026 && b == 'h') event("frame");
+            // DECRQM: mode 2026, reset.
+            if (p[0] == 2026 && b == 'p' && params_.back() == '$' && behaviour_.sync && !behaviour_.silent) {
+                reply("\x1b[?2026;2$y");
+                sync_reported_ = true;
+            }
             if (p[0] == 25) cursor_shown_ = b == 'h';
+            if (p[0] == 25 && b == 'h' && !sync_reported_ && !framed_) event("frame");
             return;
         }
         pending_wrap_ = pending_wrap_ && b == 'm';
@@ -434,7 +447,10 @@ private:
         for (std::size_t k = 0; k + 1 < fields.size(); k += 2) {
             const std::string& colour = fields[k + 1];
             if (colour == "?") {
-                if (behaviour_.osc4) reply("\x1b]4;" + fields[k] + ";rgb:cdcd/0000/0000" + terminator);
+                // Each entry its own colour, so that what is written back can be told apart.
+                char told[32];
+                std::snprintf(told, sizeof told, ";rgb:cd%02x/0000/0000", std::atoi(fields[k].c_str()) & 0xFF);
+                if (behaviour_.osc4) reply("\x1b]4;" + fields[k] + told + terminator);
                 continue;
             }
             // rgb:rr/gg/bb
@@ -514,7 +530,8 @@ private:
     std::string sent_;        // the bytes the program sent, from the start
     bool framed_ = false;
     bool updating_ = false;  // inside a synchronized update
-    int colour_form_ = 0;    // index into the forms the report names
+    bool sync_reported_ = false;
+    int colour_form_ = 0;  // index into the forms the report names
     char32_t utf8_ = 0;
     int utf8_left_ = 0;
     int wraps_ = 0;
@@ -589,6 +606,8 @@ int main(int argc, char** argv) {
             behaviour.wide = true;
         } else if (a == "--silent") {
             behaviour.silent = true;
+        } else if (a == "--no-sync") {
+            behaviour.sync = false;
         } else if (a == "--latin1") {
             behaviour.latin1 = true;
         } else if (a == "--tcap") {
@@ -605,7 +624,7 @@ int main(int argc, char** argv) {
     }
     if (k + 1 >= argc) {
         std::fputs(
-            "usage: kav_compat_pty [--wide] [--silent] [--latin1] [--tcap] [--decrqss] [--osc4] "
+            "usage: kav_compat_pty [--wide] [--silent] [--no-sync] [--latin1] [--tcap] [--decrqss] [--osc4] "
             "[--session-leader] STEP... -- PROGRAM [ARG...]\n",
             stderr);
         return 2;

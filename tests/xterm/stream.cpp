@@ -12,7 +12,9 @@
 // which nothing shows, as "-".
 //
 // The capabilities word: "erase" for a terminal with bce, ech, el and rep
-// (REP of UTF-8 too), as xterm.js is; "plain" for one with none of them.
+// (REP of UTF-8 too), as xterm.js is; "erase-ascii" for the same with REP of
+// one-byte glyphs only, as an xterm entry gives a terminal that does not
+// answer the REP question; "plain" for one with none of them.
 #include <cstdio>
 #include <fstream>
 #include <span>
@@ -106,8 +108,9 @@ Config parse(std::string_view colours, std::string_view glyphs, std::string_view
     } else {
         c.ok = false;
     }
-    if (erase == "erase") {
-        c.caps.bce = c.caps.ech = c.caps.el = c.caps.rep = c.caps.rep_utf8 = true;
+    if (erase == "erase" || erase == "erase-ascii") {
+        c.caps.bce = c.caps.ech = c.caps.el = c.caps.rep = true;
+        c.caps.rep_utf8 = erase == "erase";
     } else if (erase != "plain") {
         c.ok = false;
     }
@@ -120,7 +123,8 @@ int main(int argc, char** argv) {
     const Config config = argc == 5 ? parse(argv[1], argv[2], argv[3]) : Config{{}, false};
     if (!config.ok) {
         std::fputs(
-            "usage: kav_xterm_stream ansi16|linux16|indexed256|truecolor utf8|lookalikes|line-drawing erase|plain "
+            "usage: kav_xterm_stream ansi16|linux16|indexed256|truecolor utf8|lookalikes|line-drawing "
+            "erase|erase-ascii|plain "
             "DIR\n",
             stderr);
         return 2;

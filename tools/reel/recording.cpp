@@ -83,7 +83,11 @@ std::vector<Hold> manual_pass_holds() {
 }
 
 CastRecorder::CastRecorder(ColourMode mode, std::vector<std::string> labels)
-    : caps_{.colours = mode}, labels_(std::move(labels)), renderer_(caps_), pending_(renderer_.take_screen()) {}
+    // A recording's players take synchronized output, and its frames go in it.
+    : caps_{.colours = mode, .sync = true},
+      labels_(std::move(labels)),
+      renderer_(caps_),
+      pending_(renderer_.take_screen()) {}
 
 void CastRecorder::add(const Frame& frame) {
     std::string bytes = std::exchange(pending_, {}) + renderer_.render(frame.cells, frame.cursor_x, frame.cursor_y);
