@@ -14,7 +14,8 @@ constexpr std::string_view cursor_position_query = "\x1b[6n";
 }  // namespace
 
 bool answers_position_queries(const ProbeAnswers& answers) {
-    return answers.utf8_advance.has_value() ||
+    return answers.utf8_advance.has_value() || answers.rep_advance.has_value() ||
+           answers.rep_utf8_advance.has_value() ||
            std::any_of(answers.widths.begin(), answers.widths.end(), [](const auto& w) { return w.has_value(); });
 }
 

@@ -21,7 +21,8 @@ constexpr std::string_view query = "\x1b[6n";
 TEST(ViewerPacing, OnlyATerminalThatAnsweredTheProbeIsPaced) {
     ProbeAnswers none;
     EXPECT_FALSE(answers_position_queries(none));
-    none.direct_colour = none.palette = true;  // answers, but not to the position query
+    none.direct_colour = true;  // answers, but not to the position query
+    none.sync_mode = 2;
     EXPECT_FALSE(answers_position_queries(none));
     ProbeAnswers widths;
     widths.widths[2] = 1;
@@ -29,6 +30,9 @@ TEST(ViewerPacing, OnlyATerminalThatAnsweredTheProbeIsPaced) {
     ProbeAnswers utf8;
     utf8.utf8_advance = 2;
     EXPECT_TRUE(answers_position_queries(utf8));
+    ProbeAnswers rep;
+    rep.rep_advance = 1;
+    EXPECT_TRUE(answers_position_queries(rep));
 
     ViewerPacing off;
     for (Millis t : {0, 1, 2}) {

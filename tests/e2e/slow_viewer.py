@@ -4,8 +4,9 @@
 it reads CHUNK bytes every PERIOD ms (after FAST seconds of reading all
 there is, so that the start-up probe is answered in its time), into a terminal emulator (pyte) that
 answers cursor position queries as a terminal does, once it has read up to
-them. The screen it shows is taken only outside synchronized updates, as a
-terminal that has them shows it. After SECONDS it says how each hold of the
+them. The screen it shows is taken only where a frame ends (the end of a
+synchronized update, or the query that ends a paced frame), as a terminal
+that shows whole frames would show it. After SECONDS it says how each hold of the
 rolling pass (the markers of CAST, a kavreel recording of it) compared with
 what the viewer showed when the hold was due: the hold itself, one behind,
 or further; status 1 if any was further behind than ALLOWED holds.
@@ -25,6 +26,8 @@ import pyte
 
 SYNC_BEGIN = b"\x1b[?2026h"
 SYNC_END = b"\x1b[?2026l"
+# A paced frame ends with the cursor position query.
+FRAME_END = b"\x1b[6n"
 
 
 def cell(c):
@@ -53,8 +56,8 @@ class Viewer(pyte.Screen):
 
 
 class Filter:
-    """Drops DCS strings (pyte would draw them) and tells where each
-    synchronized update ends, so the screen is taken only between them."""
+    """Drops DCS strings (pyte would draw them) and tells where each frame
+    ends, so the screen is taken only between frames."""
 
     def __init__(self):
         self.in_dcs = False
@@ -78,11 +81,11 @@ class Filter:
             out += byte
             if self.last.endswith(SYNC_BEGIN):
                 self.in_sync = True
-            elif self.last.endswith(SYNC_END):
+            elif self.last.endswith(SYNC_END) or self.last.endswith(FRAME_END):
                 self.in_sync = False
                 yield bytes(out), True
                 out = bytearray()
-        yield bytes(out), not self.in_sync
+        yield bytes(out), False
 
 
 def schedule(cast):
