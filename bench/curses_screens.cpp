@@ -120,10 +120,10 @@ long CursesScreen::present(const CellGrid& cells, int cursor_x, int cursor_y) {
     set_term(s_->screen);
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) {
-            const Cell& cell = cells[static_cast<std::size_t>(y * screen_width + x)];
-            const int fg = cell.attr & attr_fg_mask;
-            const int bg = (cell.attr & attr_bg_mask) >> 4;
-            attr_t attrs = (cell.attr & attr_blink) != 0 ? A_BLINK : A_NORMAL;
+            const Cell& cell = cell_at(cells, x + 1, y + 1);
+            const int fg = attr_fg(cell.attr);
+            const int bg = attr_bg(cell.attr);
+            attr_t attrs = attr_blinks(cell.attr) ? A_BLINK : A_NORMAL;
             if (s_->colours == CursesColours::bold8 && fg >= 8) attrs |= A_BOLD;
             int pair = pair_of(s_->colours, fg, bg);
             cchar_t cc{};

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/passes.hpp"
+#include "tools/passes.hpp"
 #ifdef KAV_BENCH_NCURSES
 #include "bench/curses_screens.hpp"
 #endif

@@ -80,14 +80,6 @@ Millis schedule_advance(int ms) {
     return c.deadline;
 }
 
-std::string_view routine_name(std::string_view site) {
-    const std::size_t paren = site.find('(');
-    std::string_view head = site.substr(0, paren);
-    const std::size_t space = head.find_last_of(" :*&");
-    if (space != std::string_view::npos) head.remove_prefix(space + 1);
-    return head;
-}
-
 void schedule_rebase() { the_console().schedule_valid = false; }
 
 std::string format_print(std::string_view fmt, std::initializer_list<PrintArg> args) {

@@ -7,15 +7,9 @@
 
 namespace kav {
 
-namespace {
-const Cell& cell(const CellGrid& cells, int x, int y) {
-    return cells[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))];
-}
-}  // namespace
-
 std::string row_text(const CellGrid& cells, int y, int x1, int x2) {
     std::string out;
-    for (int x = x1; x <= x2; ++x) append_cp437_utf8(out, cell(cells, x, y).ch);
+    for (int x = x1; x <= x2; ++x) append_cp437_utf8(out, cell_at(cells, x, y).ch);
     return out;
 }
 
@@ -23,7 +17,7 @@ std::string row_attrs(const CellGrid& cells, int y, int x1, int x2) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     for (int x = x1; x <= x2; ++x) {
-        const std::uint8_t a = cell(cells, x, y).attr;
+        const std::uint8_t a = cell_at(cells, x, y).attr;
         out += hex[a >> 4];
         out += hex[a & 15];
     }

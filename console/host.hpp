@@ -22,13 +22,9 @@ enum class PresentKind { hold, sleep, key_wait, bell, message, exit };
 struct PresentReason {
     PresentKind kind;
     int value = 0;
-    // For a hold: the routine that holds, as the compiler names it
-    // (e.g. "void show_program_selector()"); empty otherwise.
-    std::string_view site = {};
+    // For a hold: its place in the storyboard's pass, from 0 (-1 outside it).
+    int hold = -1;
 };
-
-// The bare routine name of a PresentReason's site: "show_program_selector".
-[[nodiscard]] std::string_view routine_name(std::string_view site);
 
 // A key code as the PC keyboard gives it: 0-255, an extended key as 0 and
 // then its scan code. key_closed means the key source has ended for good.

@@ -27,7 +27,7 @@ void Screen::window(int l, int t, int r, int b) {
 
 void Screen::clear() {
     for (int y = win_.t; y <= win_.b; ++y)
-        for (int x = win_.l; x <= win_.r; ++x) cells_[index(x, y)] = {' ', attr_};
+        for (int x = win_.l; x <= win_.r; ++x) cell_at(cells_, x, y) = {' ', attr_};
     ++revision_;
     cx_ = win_.l;
     cy_ = win_.t;
@@ -54,10 +54,10 @@ void Screen::bright() { attr_ = static_cast<std::uint8_t>(attr_ | attr_bright); 
 void Screen::dim() { attr_ = static_cast<std::uint8_t>(attr_ & ~attr_bright); }
 
 void Screen::scroll_up() {
-    const std::uint8_t fill = cells_[index(win_.l, win_.b)].attr;
+    const std::uint8_t fill = cell_at(cells_, win_.l, win_.b).attr;
     for (int y = win_.t; y < win_.b; ++y)
-        for (int x = win_.l; x <= win_.r; ++x) cells_[index(x, y)] = cells_[index(x, y + 1)];
-    for (int x = win_.l; x <= win_.r; ++x) cells_[index(x, win_.b)] = {' ', fill};
+        for (int x = win_.l; x <= win_.r; ++x) cell_at(cells_, x, y) = cell_at(cells_, x, y + 1);
+    for (int x = win_.l; x <= win_.r; ++x) cell_at(cells_, x, win_.b) = {' ', fill};
     ++revision_;
 }
 
@@ -80,7 +80,7 @@ void Screen::put(std::uint8_t byte) {
             if (on_bell) on_bell();
             return;
         default:
-            cells_[index(cx_, cy_)] = {byte, attr_};
+            cell_at(cells_, cx_, cy_) = {byte, attr_};
             ++revision_;
             if (++cx_ > win_.r) newline();
     }
@@ -95,7 +95,7 @@ bool Screen::save_rect(int l, int t, int r, int b, Snapshot& buf) const {
     std::size_t i = 0;
     for (int y = t; y <= b; ++y)
         for (int x = l; x <= r; ++x) {
-            const Cell& c = cells_[index(x, y)];
+            const Cell& c = cell_at(cells_, x, y);
             buf[i++] = c.ch;
             buf[i++] = c.attr;
         }
@@ -107,7 +107,7 @@ bool Screen::restore_rect(int l, int t, int r, int b, const Snapshot& buf) {
     std::size_t i = 0;
     for (int y = t; y <= b; ++y)
         for (int x = l; x <= r; ++x) {
-            cells_[index(x, y)] = {buf[i], buf[i + 1]};
+            cell_at(cells_, x, y) = {buf[i], buf[i + 1]};
             i += 2;
         }
     ++revision_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -23,6 +24,11 @@ constexpr std::uint8_t attr_bg_mask = 0x70;
 constexpr std::uint8_t attr_blink = 0x80;
 constexpr std::uint8_t default_attr = 0x07;  // light grey on black
 
+// An attribute's parts: foreground 0-15, background 0-7, blink.
+[[nodiscard]] constexpr int attr_fg(std::uint8_t attr) { return attr & attr_fg_mask; }
+[[nodiscard]] constexpr int attr_bg(std::uint8_t attr) { return (attr & attr_bg_mask) >> 4; }
+[[nodiscard]] constexpr bool attr_blinks(std::uint8_t attr) { return (attr & attr_blink) != 0; }
+
 struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t attr = default_attr;
@@ -30,6 +36,13 @@ struct Cell {
 };
 
 using CellGrid = std::array<Cell, screen_cells>;
+
+// Cell (x, y), 1-based and absolute, of a grid: its place, and the cell.
+[[nodiscard]] constexpr std::size_t cell_index(int x, int y) {
+    return static_cast<std::size_t>((y - 1) * screen_width + (x - 1));
+}
+[[nodiscard]] constexpr const Cell& cell_at(const CellGrid& cells, int x, int y) { return cells[cell_index(x, y)]; }
+[[nodiscard]] constexpr Cell& cell_at(CellGrid& cells, int x, int y) { return cells[cell_index(x, y)]; }
 
 // Room for a whole screen, two bytes a cell (character, attribute), row by row.
 using Snapshot = std::array<std::uint8_t, 2 * screen_cells>;
@@ -56,7 +69,7 @@ public:
     bool restore_rect(int l, int t, int r, int b, const Snapshot& buf);
 
     // Absolute, 1-based.
-    [[nodiscard]] const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
+    [[nodiscard]] const Cell& at(int x, int y) const { return cell_at(cells_, x, y); }
     [[nodiscard]] const CellGrid& cells() const { return cells_; }
     [[nodiscard]] int cursor_x() const { return cx_; }
     [[nodiscard]] int cursor_y() const { return cy_; }
@@ -69,7 +82,6 @@ public:
     std::function<void()> on_bell;
 
 private:
-    static int index(int x, int y) { return (y - 1) * screen_width + (x - 1); }
     static bool valid_rect(int l, int t, int r, int b);
     void scroll_up();
     void newline();

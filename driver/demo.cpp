@@ -4,10 +4,8 @@
 #include "driver/demo.hpp"
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
-#include "kit/frames.hpp"
 #include "kit/look.hpp"
-#include "scenes/admin_menus/admin_menus.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/browse/login_chapter.hpp"
 #include "scenes/browse/print_queues.hpp"
 #include "scenes/browse/sharing.hpp"
@@ -41,11 +39,9 @@ void run_demo(std::span<const std::string_view> args) {
     rolling_mode = mode == CommandLine::rolling ? 1 : 0;
 
     console_take_screen();
-    show_opening_slides();
-    for (;;) {
-        play_storyboard_pass();
+    for (bool opening = true;; opening = false) {
+        play_pass(opening);
         if (rolling_mode == 0) quit_demo(0);
-        show_repeat_slides();
     }
 }
 
@@ -67,26 +63,25 @@ void show_closing_screen() {
     draw_closing_text();
 }
 
-// One pass of the storyboard: the chapters in order, then the closing screen.
-void play_storyboard_pass() {
-    play_desktop_tour();
-    play_login_and_admin_chapter();
-    play_sharing_chapter();
-    play_view_menu_to_print_queues();
-    show_print_queue_servers();
-    console_window(1, 1, 80, 25);
-    console_goto(80, 25);  // parked in the administrator screen's bottom-right cell
-    hold_screen(3);
-    play_message_menu_to_send();
-    show_send_a_message();
-    play_config_menu_to_load_profile();
-    show_load_configuration();
-    hold_screen(3);
-    play_statistics_chapter();
-    play_audit_chapter();
-    play_scheduled_tasks_chapter();
-    play_remote_run_chapter();
-    show_closing_screen();
+void play_chapter(Chapter chapter, bool opening) {
+    begin_chapter(chapter);
+    switch (chapter) {
+        case Chapter::slides: return opening ? show_opening_slides() : show_repeat_slides();
+        case Chapter::desktop_tour: return play_desktop_tour();
+        case Chapter::login_and_admin: return play_login_and_admin_chapter();
+        case Chapter::sharing: return play_sharing_chapter();
+        case Chapter::print_queues: return play_print_queues_segment();
+        case Chapter::messages: return play_messages_segment();
+        case Chapter::statistics: return play_statistics_chapter();
+        case Chapter::audit: return play_audit_chapter();
+        case Chapter::scheduled_tasks: return play_scheduled_tasks_chapter();
+        case Chapter::remote_run: return play_remote_run_chapter();
+        case Chapter::closing: return show_closing_screen();
+    }
+}
+
+void play_pass(bool opening) {
+    for (const ChapterRow& row : storyboard()) play_chapter(row.chapter, opening);
 }
 
 }  // namespace kav

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "pacing/storyboard.hpp"
+
 namespace kav {
 
 enum class CommandLine { rolling, manual, usage };
@@ -22,6 +24,12 @@ enum class CommandLine { rolling, manual, usage };
 void show_opening_slides();
 void show_repeat_slides();
 void show_closing_screen();
-void play_storyboard_pass();
+
+// One chapter of the storyboard, its holds numbered from the chapter's
+// first place in the table. The slides open on a cleared screen in the
+// first pass (`opening`) and over the closing screen in every later one.
+void play_chapter(Chapter chapter, bool opening = false);
+// One pass: every chapter of the storyboard's table in its order.
+void play_pass(bool opening);
 
 }  // namespace kav

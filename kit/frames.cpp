@@ -144,6 +144,11 @@ void blank_region(int l, int t, int r, int b) {
     console_clear();
 }
 
+void park_cursor(int x, int y) {
+    console_window(1, 1, screen_width, screen_height);
+    console_goto(x, y);
+}
+
 void save_rect(const Rect& r, Snapshot& buf) { console_save_rect(r.l, r.t, r.r, r.b, buf); }
 
 void restore_rect(const Rect& r, const Snapshot& buf) { console_restore_rect(r.l, r.t, r.r, r.b, buf); }

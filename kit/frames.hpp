@@ -25,6 +25,10 @@ inline constexpr Rect narration_area{14, 17, 68, 23};
 // Clears an area of narration boxes to the backdrop's light grey.
 void clear_caption_area(const Rect& area = narration_area);
 
+// Where the cursor rests between screens: the whole screen as the window
+// and the cursor at (x, y), mostly a cell of the bottom row.
+void park_cursor(int x, int y);
+
 // console_save_rect and console_restore_rect of a rectangle.
 void save_rect(const Rect& r, Snapshot& buf);
 void restore_rect(const Rect& r, const Snapshot& buf);

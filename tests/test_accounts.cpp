@@ -170,11 +170,6 @@ TEST_F(Accounts, NoTraceWhenTheSceneReturns) {
     EXPECT_EQ(screen().cursor_x(), 79);
     EXPECT_EQ(screen().cursor_y(), 25);
     EXPECT_EQ(hold_seconds(), (std::vector<int>{2, 7, 2, 1, 3, 5, 3, 4, 1, 3, 1}));
-    EXPECT_EQ(hold_sites(), (std::vector<std::pair<std::string, int>>{
-                                {"show_users_groups", 4},
-                                {"show_add_user_account", 5},
-                                {"show_users_groups", 2},
-                            }));
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ std::string bar_rows(const CellGrid& cells) {
     std::string rows;
     for (int y = 2; y <= 14; ++y)
         for (int x = 1; x <= 80; ++x) {
-            const std::uint8_t a = cells[static_cast<std::size_t>((y - 1) * 80 + (x - 1))].attr;
-            if ((a & 0x70) == 0x70 && (a & 0x0F) != 0) {
+            const std::uint8_t a = cell_at(cells, x, y).attr;
+            if (attr_bg(a) == 7 && attr_fg(a) != 0) {
                 rows += rows.empty() ? "@" : ",";
                 rows += std::to_string(y);
                 break;
@@ -71,13 +71,13 @@ std::string bar_rows(const CellGrid& cells) {
     return rows;
 }
 
-// Each pause as its ms, each hold as H<seconds>:<routine>, with the bar's row.
+// Each pause as its ms, each hold as H<seconds>, with the bar's row.
 std::string pauses(const std::vector<Frame>& frames) {
     std::string out;
     for (const Frame& f : frames) {
         if (!out.empty()) out += " ";
         if (f.reason.kind == PresentKind::hold)
-            out.append("H").append(std::to_string(f.reason.value)).append(":").append(routine_name(f.reason.site));
+            out.append("H").append(std::to_string(f.reason.value));
         else if (f.reason.kind == PresentKind::sleep)
             out += std::to_string(f.reason.value);
         else
@@ -260,25 +260,24 @@ TEST_F(AdminMenus, PausesHoldsAndBarOfEveryAnimation) {
         bool clears_caption_area;
     };
     const Case cases[] = {
-        {"view", [] { show_view_menu(); }, "H3:show_view_menu", false},
-        {"message", [] { show_message_menu(); }, "H3:show_message_menu", false},
-        {"config", [] { show_config_menu(); }, "H3:show_config_menu", false},
-        {"status 0", [] { play_status_menu(StatusItem::none); }, "H3:play_status_menu", false},
-        {"status 1", [] { play_status_menu(StatusItem::device_status); }, "300@3 H1:play_status_menu@3", false},
-        {"status 2", [] { play_status_menu(StatusItem::session_status); }, "300@3 300@4 H1:play_status_menu@4", false},
-        {"status 4", [] { play_status_menu(StatusItem::workstation_statistics); },
-         "300@3 300@4 300@5 300@7 H1:play_status_menu@7", false},
-        {"status 5", [] { play_status_menu(StatusItem::server_statistics); },
-         "300@3 300@4 300@5 300@7 300@8 H1:play_status_menu@8", false},
-        {"status 6", [] { play_status_menu(StatusItem::audit_trail); },
-         "300@3 300@4 300@5 300@7 300@8 300@10 H1:play_status_menu@10", false},
-        {"status 7", [] { play_status_menu(StatusItem::error_log); },
-         "300@3 300@4 300@5 300@7 300@8 300@10 H1:play_status_menu@11", false},
-        {"accounts 0", [] { play_accounts_menu(AccountsItem::none); }, "H2:play_accounts_menu", false},
-        {"accounts 1", [] { play_accounts_menu(AccountsItem::users_groups); }, "200 200@3 H2:play_accounts_menu@3",
+        {"view", [] { show_view_menu(); }, "H3", false},
+        {"message", [] { show_message_menu(); }, "H3", false},
+        {"config", [] { show_config_menu(); }, "H3", false},
+        {"status 0", [] { play_status_menu(StatusItem::none); }, "H3", false},
+        {"status 1", [] { play_status_menu(StatusItem::device_status); }, "300@3 H1@3", false},
+        {"status 2", [] { play_status_menu(StatusItem::session_status); }, "300@3 300@4 H1@4", false},
+        {"status 4", [] { play_status_menu(StatusItem::workstation_statistics); }, "300@3 300@4 300@5 300@7 H1@7",
          false},
-        {"accounts 3", [] { play_accounts_menu(AccountsItem::other_permissions); },
-         "200 200@3 200@4 200@5 H2:play_accounts_menu@5", false},
+        {"status 5", [] { play_status_menu(StatusItem::server_statistics); }, "300@3 300@4 300@5 300@7 300@8 H1@8",
+         false},
+        {"status 6", [] { play_status_menu(StatusItem::audit_trail); }, "300@3 300@4 300@5 300@7 300@8 300@10 H1@10",
+         false},
+        {"status 7", [] { play_status_menu(StatusItem::error_log); }, "300@3 300@4 300@5 300@7 300@8 300@10 H1@11",
+         false},
+        {"accounts 0", [] { play_accounts_menu(AccountsItem::none); }, "H2", false},
+        {"accounts 1", [] { play_accounts_menu(AccountsItem::users_groups); }, "200 200@3 H2@3", false},
+        {"accounts 3", [] { play_accounts_menu(AccountsItem::other_permissions); }, "200 200@3 200@4 200@5 H2@5",
+         false},
         {"view to servers", [] { play_view_menu_to_servers(); }, "300 400@3", false},
         {"view to this workstation", [] { play_view_menu_to_this_workstation(); }, "300 300@3 400@4", true},
         {"view to this server", [] { play_view_menu_to_this_server(); }, "300 300@3 300@4 300@6 300@7 400@9", true},
@@ -459,7 +458,7 @@ TEST_F(AdminMenus, TwoWalksSaveIntoSharedSlotsAndTheRestKeepTheirOwn) {
             std::size_t i = 0;
             for (int y = c.saved.t; y <= c.saved.b; ++y)
                 for (int x = c.saved.l; x <= c.saved.r; ++x, i += 2) {
-                    const Cell& cell = before[static_cast<std::size_t>((y - 1) * 80 + (x - 1))];
+                    const Cell& cell = cell_at(before, x, y);
                     expected[i] = cell.ch;
                     expected[i + 1] = cell.attr;
                 }

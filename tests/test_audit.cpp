@@ -147,19 +147,15 @@ TEST_F(LogDialogs, WhereEachLeavesTheConsole) {
     EXPECT_EQ(screen().cursor_y(), 25);
 }
 
-TEST_F(LogDialogs, HoldSecondsRollingAndWhoHolds) {
+TEST_F(LogDialogs, HoldSecondsRolling) {
     const struct {
         void (*routine)();
-        const char* site;
         std::vector<int> seconds;
-    } cases[] = {{show_network_audit_trail, "show_network_audit_trail", {2, 8, 7, 1, 1}},
-                 {show_network_error_log, "show_network_error_log", {2, 7, 1, 1}}};
+    } cases[] = {{show_network_audit_trail, {2, 8, 7, 1, 1}}, {show_network_error_log, {2, 7, 1, 1}}};
     for (const auto& c : cases) {
         restart(true);
         ASSERT_EQ(play(true, c.routine), std::nullopt);
         EXPECT_EQ(hold_seconds(), c.seconds);
-        const int holds = static_cast<int>(c.seconds.size());
-        EXPECT_EQ(hold_sites(), (std::vector<std::pair<std::string, int>>{{c.site, holds}}));
         int total = 0;
         for (int s : c.seconds) total += s;
         EXPECT_EQ(host.sleep_total(), total * 1000);
@@ -167,10 +163,10 @@ TEST_F(LogDialogs, HoldSecondsRollingAndWhoHolds) {
 }
 
 // Chapter e over the administrator main screen, in both modes: the holds,
-// who holds them, the menu walks' and the typing's pauses, and the last box.
+// their names in the storyboard, the menu walks' and the typing's pauses, and the last box.
 TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
     const std::vector<int> seconds = {1, 2, 8, 7, 1, 1, 1, 1, 2, 7, 1, 1, 1, 2, 2, 7, 2, 1, 3, 5, 3, 4, 1, 3, 1, 1, 2};
-    const std::vector<std::pair<std::string, int>> sites = {
+    const std::vector<std::pair<std::string, int>> names = {
         {"play_status_menu", 1},   {"show_network_audit_trail", 5}, {"play_audit_chapter", 1},
         {"play_status_menu", 1},   {"show_network_error_log", 4},   {"play_audit_chapter", 1},
         {"play_accounts_menu", 1}, {"show_users_groups", 4},        {"show_add_user_account", 5},
@@ -180,9 +176,9 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
     constexpr int pauses_ms = 6 * 300 + 6 * 300 + 2 * 200 + 14 * 200;
     for (const bool rolling : {true, false}) {
         SCOPED_TRACE(rolling ? "rolling" : "manual");
-        play_chapter(rolling, play_audit_chapter);
+        play_chapter(rolling, Chapter::audit);
         EXPECT_EQ(hold_seconds(), seconds);
-        EXPECT_EQ(hold_sites(), sites);
+        EXPECT_EQ(hold_names(), names);
         EXPECT_EQ(host.hold_seconds_total(), 71);
         EXPECT_EQ(host.sleep_total(), pauses_ms + (rolling ? 71000 : 0));
 
@@ -195,8 +191,7 @@ TEST_F(LogDialogs, ChapterHoldsAndPausesInBothModes) {
         for (int y = 1; y <= 24; ++y)
             for (int x = 1; x <= 80; ++x) {
                 if (x >= 13 && x <= 69 && y >= 17 && y <= 23) continue;
-                EXPECT_TRUE(screen().at(x, y) == before[static_cast<std::size_t>((y - 1) * 80 + x - 1)])
-                    << "(" << x << "," << y << ")";
+                EXPECT_TRUE(screen().at(x, y) == cell_at(before, x, y)) << "(" << x << "," << y << ")";
             }
         EXPECT_EQ(text(25, 1, 66), " Manage user and group accounts" + std::string(35, ' '));
     }

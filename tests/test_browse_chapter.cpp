@@ -187,8 +187,9 @@ TEST_F(Narration, AllResourcesKeepsTheCaptionAreaBeforeDrawing) {
     EXPECT_EQ(attrs(17, 14, 68), row_attrs(before.cells(), 17, 14, 68));
 }
 
-// The chapter's holds in order: seconds, and the routine that holds where
-// it is this chapter's or a browsing dialog's (nullptr: another scene's).
+// The chapter's holds in order: seconds, and the storyboard's name for the
+// hold where it is this chapter's or a browsing dialog's (nullptr: another
+// scene's).
 struct ChapterHold {
     int seconds;
     const char* routine;
@@ -209,10 +210,10 @@ constexpr ChapterHold chapter_holds[] = {
     {8, chapter},
     {8, chapter},
     {1, "show_servers_available"},
-    {7, chapter},
+    {7, "show_servers_available"},
     {7, chapter},
     {1, "highlight_server_zoom"},
-    {1, chapter},
+    {1, "show_servers_available"},
     {3, chapter},
     {6, "close_resource_dialogs"},
     {1, chapter},
@@ -294,7 +295,7 @@ TEST_F(ChapterB, HoldsAndPausesInBothModes) {
     std::vector<AloneRun> runs;
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
-        runs.push_back(run_alone(m.rolling, play_login_and_admin_chapter));
+        runs.push_back(run_alone(m.rolling, [] { play_chapter(Chapter::login_and_admin); }));
         const AloneRun& run = runs.back();
         EXPECT_FALSE(run.status.has_value());
         const auto holds = run.holds();
@@ -303,8 +304,7 @@ TEST_F(ChapterB, HoldsAndPausesInBothModes) {
             const ChapterHold& want = chapter_holds[k];
             EXPECT_EQ(holds[static_cast<std::size_t>(k)]->reason.value, want.seconds) << "hold " << k + 1;
             if (want.routine != nullptr) {
-                EXPECT_EQ(routine_name(holds[static_cast<std::size_t>(k)]->reason.site), want.routine)
-                    << "hold " << k + 1;
+                EXPECT_EQ(hold_name(holds[static_cast<std::size_t>(k)]->reason), want.routine) << "hold " << k + 1;
             }
         }
         EXPECT_EQ(run.hold_seconds, 110);
@@ -341,7 +341,7 @@ TEST_F(ChapterB, BrowsingComesBackThroughTheSlots) {
     // added; the narration boxes of the two holds before are gone and the
     // administrator screen around the dialog shows as it did.
     CellGrid want = first.cells;
-    for (int x = 8; x <= 69; ++x) want[static_cast<std::size_t>(10 * 80 + x - 1)].attr = 0x71;
+    for (int x = 8; x <= 69; ++x) cell_at(want, x, 11).attr = 0x71;
     EXPECT_EQ(dump(hold(host, marketing1_selected).cells, 1, 25), dump(want, 1, 25));
     EXPECT_EQ(test::text(hold(host, marketing1_selected - 2), 18, 15, 25), "   This lis");
     EXPECT_EQ(test::text(hold(host, marketing1_selected - 1), 19, 15, 25), "    Zoom on");
@@ -354,7 +354,7 @@ TEST_F(ChapterB, BrowsingComesBackThroughTheSlots) {
             done = &f;
     ASSERT_NE(done, nullptr);
     want = first.cells;
-    for (int x = 64; x <= 71; ++x) want[static_cast<std::size_t>(19 * 80 + x - 1)].attr = 0x17;
+    for (int x = 64; x <= 71; ++x) cell_at(want, x, 20).attr = 0x17;
     EXPECT_EQ(dump(done->cells, 1, 25), dump(want, 1, 25));
 
     // The administrator screen back with a light grey caption area, and the
@@ -385,13 +385,13 @@ TEST_F(ChapterB, EndsOnTheAdministratorScreenWithTheLastBox) {
 }
 
 TEST_F(ChapterB, PassPlaysItRightAfterTheDesktopTour) {
-    const AloneRun slides = run_alone(false, show_opening_slides);
-    const AloneRun tour = run_alone(false, play_desktop_tour);
-    const AloneRun chapter_b = run_alone(false, play_login_and_admin_chapter);
+    const AloneRun slides = run_alone(false, [] { play_chapter(Chapter::slides, true); });
+    const AloneRun tour = run_alone(false, [] { play_chapter(Chapter::desktop_tour); });
+    const AloneRun chapter_b = run_alone(false, [] { play_chapter(Chapter::login_and_admin); });
     const AloneRun tasks = run_alone(false, [] {
-        play_scheduled_tasks_chapter();
-        play_remote_run_chapter();
-        show_closing_screen();
+        play_chapter(Chapter::scheduled_tasks);
+        play_chapter(Chapter::remote_run);
+        play_chapter(Chapter::closing);
     });
     const AloneRun pass = run_alone(false, [] {
         const std::vector<std::string_view> args{"-m"};
@@ -403,20 +403,20 @@ TEST_F(ChapterB, PassPlaysItRightAfterTheDesktopTour) {
     const auto b = chapter_b.holds();
     const auto tail = tasks.holds();
     ASSERT_GE(all.size(), before_b + b.size() + tail.size());
-    EXPECT_EQ(routine_name(all[before_b - 1]->reason.site), routine_name(tour.holds().back()->reason.site));
+    EXPECT_EQ(all[before_b - 1]->reason.hold, tour.holds().back()->reason.hold);
     // The chapter draws its whole first screen, so it shows in the pass as
     // it does alone.
     for (std::size_t k = 0; k < b.size(); ++k) {
         const Frame& f = *all[before_b + k];
         EXPECT_EQ(f.reason.value, b[k]->reason.value) << "hold " << k + 1;
-        EXPECT_EQ(routine_name(f.reason.site), routine_name(b[k]->reason.site)) << "hold " << k + 1;
+        EXPECT_EQ(f.reason.hold, b[k]->reason.hold) << "hold " << k + 1;
         EXPECT_EQ(dump(f.cells, 1, 25), dump(b[k]->cells, 1, 25)) << "hold " << k + 1;
     }
     // Chapters f and g and the closing screen end the pass.
     for (std::size_t k = 0; k < tail.size(); ++k) {
         const Frame& f = *all[all.size() - tail.size() + k];
         EXPECT_EQ(f.reason.value, tail[k]->reason.value) << "tail hold " << k + 1;
-        EXPECT_EQ(routine_name(f.reason.site), routine_name(tail[k]->reason.site)) << "tail hold " << k + 1;
+        EXPECT_EQ(f.reason.hold, tail[k]->reason.hold) << "tail hold " << k + 1;
     }
     EXPECT_EQ(test::text(*all.back(), 9, 15, 50), "This completes the Kestrovanne demo.");
 }

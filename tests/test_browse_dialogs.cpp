@@ -44,8 +44,7 @@ constexpr Rect whole_screen{1, 1, 80, 25};
 // the highlight's attribute, everything else unchanged.
 CellGrid highlighted(CellGrid cells, int y, int x1, std::string_view text, std::uint8_t attr) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        cells[static_cast<std::size_t>((y - 1) * screen_width + (x1 - 1)) + i] = {static_cast<std::uint8_t>(text[i]),
-                                                                                  attr};
+        cells[cell_index(x1, y) + i] = {static_cast<std::uint8_t>(text[i]), attr};
     return cells;
 }
 
@@ -89,7 +88,7 @@ protected:
                 EXPECT_EQ(screen().at(x, y).attr & attr_bg_mask, 0) << x << "," << y;
             }
         for (int x = frame.l + 2; x <= frame.r; ++x) EXPECT_EQ(screen().at(x, frame.b + 1).attr & attr_bg_mask, 0) << x;
-        EXPECT_EQ(screen().at(frame.l + 1, frame.b + 1), before[static_cast<std::size_t>(frame.b * 80 + frame.l)]);
+        EXPECT_EQ(screen().at(frame.l + 1, frame.b + 1), cell_at(before, frame.l + 1, frame.b + 1));
     }
 };
 

@@ -85,15 +85,15 @@ protected:
 // 400 ms on the target, or six and 400.
 TEST_F(TasksChapters, ManualHoldsAndPauses) {
     play_both(false);
-    EXPECT_EQ(scheduled, (ChapterCost{5, 22, 5 * 300 + 400}));
-    EXPECT_EQ(remote, (ChapterCost{4, 20, 6 * 300 + 400}));
+    EXPECT_EQ(scheduled, (ChapterCost{4, 19, 5 * 300 + 400}));
+    EXPECT_EQ(remote, (ChapterCost{5, 23, 6 * 300 + 400}));
     EXPECT_EQ(hold_seconds(), (std::vector<int>{3, 7, 2, 7, 3, 7, 4, 6, 3}));
 }
 
 TEST_F(TasksChapters, RollingHoldsAndPauses) {
     play_both(true);
-    EXPECT_EQ(scheduled, (ChapterCost{5, 22, 5 * 300 + 400}));
-    EXPECT_EQ(remote, (ChapterCost{4, 20, 6 * 300 + 400}));
+    EXPECT_EQ(scheduled, (ChapterCost{4, 19, 5 * 300 + 400}));
+    EXPECT_EQ(remote, (ChapterCost{5, 23, 6 * 300 + 400}));
 }
 
 TEST_F(TasksChapters, SelectBarWalks) {
@@ -191,7 +191,8 @@ TEST_F(TasksChapters, ScheduledTasksScreens) {
 
 TEST_F(TasksChapters, RemoteRunStartsOnTheSelectorTheScheduledChapterLeaves) {
     play_both(false);
-    // Nothing is drawn between the last hold of one chapter and the first box of the next.
+    // The remote-run chapter opens on the selector as the scheduled-tasks
+    // chapter leaves it, and draws nothing else before its first box.
     const Frame& left = hold(host, 5);
     const Frame& option = hold(host, 6);
     for (int y = 1; y <= 25; ++y) {

@@ -215,14 +215,28 @@ TEST_F(Pacing, PausesKeepTheirTotalOnALoadedMachine) {
 
 namespace {
 
-TEST_F(Pacing, EachHoldNamesTheRoutineThatHolds) {
+TEST_F(Pacing, EachHoldTakesTheNextPlaceOfItsChapterInTheStoryboard) {
     host.space_when_idle = true;
-    ASSERT_EQ(play(false, [] { show_closing_screen(); }), std::nullopt);
+    ASSERT_EQ(play(false,
+                   [] {
+                       begin_chapter(Chapter::closing);  // one hold, the table's last
+                       hold_screen(8);
+                       hold_screen(1);  // one more than the table has
+                       begin_chapter(Chapter::sharing);
+                       hold_screen(1);
+                       hold_screen(4);
+                   }),
+              std::nullopt);
     const auto holds = host.holds();
-    ASSERT_EQ(holds.size(), 1u);
-    EXPECT_EQ(routine_name(holds[0]->reason.site), "draw_closing_text");
-    EXPECT_EQ(routine_name("void ns::show_x(int)"), "show_x");
-    EXPECT_EQ(routine_name(""), "");
+    ASSERT_EQ(holds.size(), 4u);
+    const int sharing = first_hold_of(Chapter::sharing);
+    EXPECT_EQ(holds[0]->reason.hold, storyboard_hold_count() - 1);
+    EXPECT_EQ(holds[1]->reason.hold, -1);
+    EXPECT_EQ(holds[2]->reason.hold, sharing);
+    EXPECT_EQ(holds[3]->reason.hold, sharing + 1);
+    EXPECT_EQ(hold_name(holds[0]->reason), "draw_closing_text");
+    EXPECT_EQ(hold_name(holds[1]->reason), "");
+    EXPECT_EQ(hold_name(holds[3]->reason), "show_shared_resources");
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include "console/capabilities.hpp"
 #include "console/console.hpp"
 #include "console/headless_host.hpp"
-#include "driver/passes.hpp"
 #include "support/vga.hpp"
 #include "tools/json.hpp"
+#include "tools/passes.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav {
@@ -104,13 +104,10 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
         for (const CastEvent& e : events)
             if (e.code == 'm') markers.push_back(&e);
         ASSERT_EQ(markers.size(), pass.holds.size());
-        std::vector<std::string> routines;
-        for (const Frame& hold : pass.holds) routines.emplace_back(routine_name(hold.reason.site));
-        const std::vector<std::string> labels = reel::hold_labels(routines);
         Millis held = 0;
         for (std::size_t k = 0; k < markers.size(); ++k) {
             const Frame& hold = pass.holds[k];
-            EXPECT_EQ(markers[k]->data, labels[k]) << "hold " << k + 1;
+            EXPECT_EQ(markers[k]->data, reel::hold_label(static_cast<int>(k))) << "hold " << k + 1;
             EXPECT_EQ(markers[k]->time, hold.time + held) << "hold " << k + 1;
             held += Millis{hold.reason.value} * 1000;
         }
@@ -133,8 +130,8 @@ TEST(ReelRecording, ARollingPassHasAMarkerAtEveryHoldAndLastsThePassesLength) {
     EXPECT_TRUE(is_closing_hold(pass.holds.back()));
 }
 
-Frame frame_of(PresentKind kind, Millis time, char glyph, std::string_view site = {}) {
-    Frame f{{kind, 3, site}, time};
+Frame frame_of(PresentKind kind, Millis time, char glyph, int place = -1) {
+    Frame f{{kind, 3, place}, time};
     f.cells.fill({static_cast<std::uint8_t>(glyph), 0x1f});
     return f;
 }
@@ -144,7 +141,7 @@ TEST(ReelRecording, RecorderSendsWhatChangedRingsBellsAndMarksHolds) {
     rec.add(frame_of(PresentKind::sleep, 0, 'a'));
     rec.add(frame_of(PresentKind::sleep, 10, 'a'));  // unchanged: nothing sent
     rec.add(frame_of(PresentKind::bell, 20, 'a'));   // unchanged, but it rings
-    rec.add(frame_of(PresentKind::hold, 30, 'b', "void show_thing(int)"));
+    rec.add(frame_of(PresentKind::hold, 30, 'b', 0));
     rec.end(3030);
     const auto& e = rec.events();
     ASSERT_EQ(e.size(), 5u);
@@ -157,7 +154,7 @@ TEST(ReelRecording, RecorderSendsWhatChangedRingsBellsAndMarksHolds) {
     EXPECT_EQ(e[2].data.find("aaaa"), std::string::npos);
     EXPECT_EQ(e[3].code, 'm');
     EXPECT_EQ(e[3].time, 30);
-    EXPECT_EQ(e[3].data, "show_thing");
+    EXPECT_EQ(e[3].data, "slides · Kestrovanne features (1/13)");
     EXPECT_EQ(e[4].time, 3030);
     EXPECT_TRUE(e[4].data.starts_with("\x1b[0m")) << e[4].data;
 }
@@ -182,7 +179,7 @@ TEST(ReelEscaping, TextIsSafeInJsonAndMarkup) {
 
 TEST(ReelPictures, SvgEscapesGlyphsAndShowsColoursBlinkAndCursor) {
     CellGrid cells{};
-    auto at = [&cells](int x, int y) -> Cell& { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; };
+    auto at = [&cells](int x, int y) -> Cell& { return cell_at(cells, x, y); };
     at(1, 1) = {'<', 0x1e};  // yellow on blue
     at(2, 1) = {'&', 0x1e};
     at(3, 1) = {'A', 0x9e};  // the same, blinking
@@ -271,26 +268,30 @@ TEST(ReelLabels, EveryHoldOfAPassHasItsOwnLabelInThePartsOfTheStoryboard) {
             << holds[k].label;
     }
 
-    // Holds whose part the routine alone does not tell.
+    // Shared screens take the part of the chapter they come in.
     struct Case {
         int hold;
         std::string_view label;
     };
-    const std::array<Case, 5> cases = {{
-        {14, "a · Program Selector (1/14)"},                                 // the tour opens on it
-        {28, "b · Program Selector (1/27)"},                                 // so does chapter b
+    const std::array<Case, 8> cases = {{
+        {14, "a · Program Selector (1/14)"},  // the tour opens on it
+        {28, "b · Program Selector (1/27)"},  // so does chapter b
+        {42, "b · Servers available (15/27)"},
+        {45, "b · Servers available (18/27)"},
+        {75, "print queues · Administrator main screen (5/5)"},
         {static_cast<int>(holds.size()) - 1, "g · Program Selector (5/5)"},  // the last chapter ends on it
         {static_cast<int>(holds.size()), "closing · The end of the demo (1/1)"},
         {1, "slides · Kestrovanne features (1/13)"},
     }};
     for (const Case& c : cases) EXPECT_EQ(holds[static_cast<std::size_t>(c.hold - 1)].label, c.label);
     for (const reel::Hold& h : holds) {
-        if (h.routine == "show_servers_available") {
+        if (h.name == "show_servers_available") {
             EXPECT_TRUE(h.label.starts_with("b · Servers available (")) << h.label;
         }
     }
 
-    EXPECT_THROW((void)reel::hold_labels({"play_feature_slides", "show_something_new"}), std::runtime_error);
+    EXPECT_THROW((void)reel::hold_label(-1), std::out_of_range);
+    EXPECT_THROW((void)reel::hold_label(static_cast<int>(holds.size())), std::out_of_range);
 }
 
 // A PNG decoded to 3 bytes a pixel, row by row.
@@ -327,7 +328,9 @@ std::vector<std::string> cell_pixels(const Decoded& d, int x, int y, std::uint8_
         std::string row;
         for (int col = 0; col < 9; ++col) {
             const Rgb p = d.at((x - 1) * 9 + col, (y - 1) * 16 + line);
-            row += p == vga_rgb[attr & 15] ? '#' : p == vga_rgb[(attr >> 4) & 7] ? '.' : '?';
+            row += p == vga_rgb[static_cast<std::size_t>(attr_fg(attr))]   ? '#'
+                   : p == vga_rgb[static_cast<std::size_t>(attr_bg(attr))] ? '.'
+                                                                           : '?';
         }
         rows.push_back(row);
     }
@@ -348,8 +351,6 @@ std::vector<std::string> glyph_pixels(std::uint8_t code) {
     return rows;
 }
 
-Cell& cell_of(CellGrid& cells, int x, int y) { return cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]; }
-
 TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
     CellGrid cells{};
     cells.fill({' ', 0x07});
@@ -367,7 +368,7 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
         {7, 1, {'A', 0x71}},
         {80, 25, {0xC5, 0x2F}},  // ┼ in the last cell
     }};
-    for (const Sample& s : samples) cell_of(cells, s.x, s.y) = s.cell;
+    for (const Sample& s : samples) cell_at(cells, s.x, s.y) = s.cell;
     const Decoded d = decode_png(reel::png_file(reel::vga_picture(cells, 10, 3)));
     ASSERT_EQ(d.width, 720u);
     ASSERT_EQ(d.height, 400u);
@@ -400,8 +401,8 @@ TEST(ReelPng, AStillIsTheVgaTextModesPicture) {
 TEST(ReelPng, BlinkingTextAndTheCursorShowOnlyInTheirOnPhase) {
     CellGrid cells{};
     cells.fill({' ', 0x07});
-    cell_of(cells, 1, 1) = {'X', 0x9E};  // blinking yellow on blue
-    cell_of(cells, 2, 1) = {'X', 0x1E};  // the same, steady
+    cell_at(cells, 1, 1) = {'X', 0x9E};  // blinking yellow on blue
+    cell_at(cells, 2, 1) = {'X', 0x1E};  // the same, steady
     struct Case {
         reel::BlinkPhase phase;
         bool text, cursor;
@@ -426,7 +427,7 @@ TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
         for (int y = 1; y <= 25; ++y) {
             for (int x = 1; x <= 80; ++x) {
                 if (x == h.cursor_x && y == h.cursor_y) continue;
-                const Cell& c = h.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)];
+                const Cell& c = cell_at(h.cells, x, y);
                 ASSERT_TRUE(reel::vga_has_glyph(c.ch)) << "hold " << h.number << " shows a code the font lacks";
                 // By colour, since a cell's foreground may equal its background.
                 const std::vector<std::string> glyph = glyph_pixels(c.ch);
@@ -434,7 +435,7 @@ TEST(ReelPng, EveryCellOfAHoldsStillIsItsGlyphInItsColours) {
                     for (int col = 0; col < 9; ++col) {
                         const bool ink = glyph[static_cast<std::size_t>(line)][static_cast<std::size_t>(col)] == '#';
                         ASSERT_EQ(d.at((x - 1) * 9 + col, (y - 1) * 16 + line),
-                                  vga_rgb[ink ? c.attr & 15 : (c.attr >> 4) & 7])
+                                  vga_rgb[static_cast<std::size_t>(ink ? attr_fg(c.attr) : attr_bg(c.attr))])
                             << "hold " << h.number << " cell " << x << "," << y << " pixel " << col << "," << line;
                     }
                 }

@@ -218,7 +218,7 @@ protected:
 };
 
 TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
-    play_manual(play_sharing_chapter);
+    play_manual([] { kav::play_chapter(Chapter::sharing); });
     struct Hold {
         const char* routine;
         int seconds;
@@ -234,7 +234,7 @@ TEST_F(SharingChapter, HoldsInOrderAndEndsOnTheCleanAdministratorScreen) {
     ASSERT_EQ(host.hold_count(), 16);
     for (int k = 1; k <= 16; ++k) {
         const Frame& f = hold(host, k);
-        EXPECT_EQ(routine_name(f.reason.site), expected[k - 1].routine) << k;
+        EXPECT_EQ(hold_name(f.reason), expected[k - 1].routine) << k;
         EXPECT_EQ(f.reason.value, expected[k - 1].seconds) << k;
     }
     EXPECT_EQ(host.hold_seconds_total(), 49);

@@ -21,24 +21,20 @@ class SharingSequence : public HeadlessTest {
 protected:
     std::vector<const Frame*> ours;
 
-    // Plays a manual pass and keeps the holds of steps 4 to 12.
+    // Plays a manual pass and keeps the holds of steps 4 to 12: chapter c
+    // and the two segments after it.
     void play_pass() {
         host.space_when_idle = true;
-        ASSERT_EQ(play(false, play_storyboard_pass), std::nullopt);
+        ASSERT_EQ(play(false, [] { kav::play_pass(true); }), std::nullopt);
         for (const Frame* f : host.holds())
-            if (is_ours(routine_name(f->reason.site))) ours.push_back(f);
+            if (is_ours(f->reason)) ours.push_back(f);
     }
 
-    static bool is_ours(std::string_view routine) {
-        constexpr std::string_view routines[] = {
-            "play_sharing_chapter",     "show_shared_resources",     "show_share_type_choice",
-            "show_share_disk_resource", "show_edit_file_permission", "close_shared_resources",
-            "show_print_queue_servers", "show_print_queues",         "show_send_a_message",
-            "show_load_configuration",  "play_storyboard_pass",
-        };
-        for (std::string_view r : routines)
-            if (r == routine) return true;
-        return false;
+    static bool is_ours(const PresentReason& hold) {
+        const std::optional<StoryHold> h = story_hold(hold.hold);
+        if (!h) return false;
+        const Chapter c = h->chapter.chapter;
+        return c == Chapter::sharing || c == Chapter::print_queues || c == Chapter::messages;
     }
 };
 
@@ -56,9 +52,9 @@ TEST_F(SharingSequence, StepsFourToTwelveHoldAndPauseAsTheStoryboardSays) {
         {"show_share_type_choice", 3, 9},     {"show_share_disk_resource", 3, 9},
         {"show_edit_file_permission", 4, 14}, {"close_shared_resources", 2, 2},
         {"play_sharing_chapter", 1, 3},       {"show_print_queue_servers", 2, 9},
-        {"show_print_queues", 2, 10},         {"play_storyboard_pass", 1, 3},  // step 7
+        {"show_print_queues", 2, 10},         {"admin_main_screen", 1, 3},  // step 7
         {"show_send_a_message", 6, 24},       {"show_load_configuration", 2, 9},
-        {"play_storyboard_pass", 1, 3},  // step 12
+        {"admin_main_screen", 1, 3},  // step 12
     };
     std::size_t k = 0;
     int total_seconds = 0;
@@ -66,7 +62,7 @@ TEST_F(SharingSequence, StepsFourToTwelveHoldAndPauseAsTheStoryboardSays) {
         int seconds = 0;
         for (int n = 0; n < step.holds; ++n, ++k) {
             ASSERT_LT(k, ours.size());
-            EXPECT_EQ(routine_name(ours[k]->reason.site), step.routine) << "hold " << k + 1;
+            EXPECT_EQ(hold_name(ours[k]->reason), step.routine) << "hold " << k + 1;
             seconds += ours[k]->reason.value;
         }
         EXPECT_EQ(seconds, step.seconds) << step.routine;

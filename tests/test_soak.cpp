@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "driver/passes.hpp"
+#include "pacing/storyboard.hpp"
+#include "tools/passes.hpp"
 
 namespace kav {
 
@@ -60,7 +61,7 @@ void add_frame(Fnv& h, const Frame& f, Millis offset) {
     h.add(f.cursor_y);
     h.add(static_cast<long long>(f.reason.kind));
     h.add(f.reason.value);
-    h.add(f.reason.site.data(), f.reason.site.size());
+    h.add(f.reason.hold);
     h.add(offset);
 }
 
@@ -84,7 +85,9 @@ long resident_bytes() {
 }
 
 bool is_slides_hold(const Frame& f) {
-    return f.reason.kind == PresentKind::hold && routine_name(f.reason.site) == "play_feature_slides";
+    if (f.reason.kind != PresentKind::hold) return false;
+    const auto h = story_hold(f.reason.hold);
+    return h && h->chapter.chapter == Chapter::slides;
 }
 
 TEST(Soak, EveryRollingPassRepeatsTheSameFramesInFlatMemory) {

@@ -19,8 +19,8 @@ using kav::test::hold;
 using test::repeat;
 
 bool black_blank(const Frame& f, int x, int y) {
-    const Cell& c = f.cells[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))];
-    return c.ch == ' ' && (c.attr & attr_bg_mask) == 0;
+    const Cell& c = cell_at(f.cells, x, y);
+    return c.ch == ' ' && attr_bg(c.attr) == 0;
 }
 
 // The shadow of a box: two columns right of it from its second row, and the row below it from its third column.
@@ -66,7 +66,6 @@ TEST_F(Statistics, EachDialogHoldsNarratesAndLeavesNoTrace) {
 
         const Frame& dialog = hold(host, first);
         EXPECT_EQ(dialog.reason.value, 3);
-        EXPECT_EQ(routine_name(dialog.reason.site), std::string("show_") + c.name);
         EXPECT_NE(test::text(dialog, c.frame.t, c.frame.l, c.frame.r).find(c.title_row), std::string::npos);
         EXPECT_EQ(
             test::text(dialog, c.frame.b, c.frame.l, c.frame.l) + test::text(dialog, c.frame.b, c.frame.r, c.frame.r),
@@ -129,10 +128,10 @@ TEST_F(Statistics, SessionListColumnsAndEmptySeventhRow) {
 }
 
 // Chapter d over the administrator main screen, in both modes: the holds,
-// who holds them, the pauses of the menu walks, and the screen it leaves.
+// their names in the storyboard, the pauses of the menu walks, and the screen it leaves.
 TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
     const std::vector<int> seconds = {5, 1, 3, 7, 1, 3, 7, 1, 3, 7};
-    const std::vector<std::pair<std::string, int>> sites = {
+    const std::vector<std::pair<std::string, int>> names = {
         {"play_statistics_chapter", 1},     {"play_status_menu", 1},
         {"show_server_statistics", 2},      {"play_status_menu", 1},
         {"show_workstation_statistics", 2}, {"play_status_menu", 1},
@@ -141,9 +140,9 @@ TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
     constexpr int walk_pauses_ms = (5 + 4 + 2) * 300;
     for (const bool rolling : {true, false}) {
         SCOPED_TRACE(rolling ? "rolling" : "manual");
-        play_chapter(rolling, play_statistics_chapter);
+        play_chapter(rolling, Chapter::statistics);
         EXPECT_EQ(hold_seconds(), seconds);
-        EXPECT_EQ(hold_sites(), sites);
+        EXPECT_EQ(hold_names(), names);
         EXPECT_EQ(host.hold_seconds_total(), 38);
         EXPECT_EQ(host.sleep_total(), walk_pauses_ms + (rolling ? 38000 : 0));
 
@@ -158,8 +157,7 @@ TEST_F(Statistics, ChapterHoldsAndPausesInBothModes) {
             EXPECT_EQ(text(y), row_text(before, y)) << y;
             for (int x = 1; x <= 80; ++x) {
                 const bool caption_area = x >= 14 && x <= 68 && y >= 17 && y <= 23;
-                const std::uint8_t want =
-                    caption_area ? 0x70 : before[static_cast<std::size_t>((y - 1) * 80 + x - 1)].attr;
+                const std::uint8_t want = caption_area ? 0x70 : cell_at(before, x, y).attr;
                 EXPECT_EQ(screen().at(x, y).attr & (caption_area ? attr_bg_mask : 0xFF), want)
                     << "(" << x << "," << y << ")";
             }

@@ -22,8 +22,6 @@ namespace {
 constexpr std::array<ColourMode, 4> all_modes = {ColourMode::ansi16, ColourMode::linux16, ColourMode::indexed256,
                                                  ColourMode::truecolor};
 
-std::size_t cell_index(int x, int y) { return static_cast<std::size_t>((y - 1) * screen_width + (x - 1)); }
-
 CellGrid blank_grid(std::uint8_t attr = 0x07) {
     CellGrid g;
     g.fill({' ', attr});

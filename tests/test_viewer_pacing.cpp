@@ -10,7 +10,7 @@
 
 #include "console/term_output.hpp"
 #include "console/viewer_pacing.hpp"
-#include "driver/passes.hpp"
+#include "tools/passes.hpp"
 
 namespace kav {
 

@@ -9,8 +9,8 @@
 
 #include "console/frame_text.hpp"
 #include "console/headless_host.hpp"
-#include "driver/passes.hpp"
 #include "tools/json.hpp"
+#include "tools/passes.hpp"
 
 namespace {
 

@@ -30,13 +30,13 @@ constexpr std::string_view usage_text =
     "usage: kavreel cast [--colours truecolor|256|16] [-o FILE]\n"
     "       kavreel page --template FILE --script FILE --style FILE [--colours truecolor|256|16] [-o FILE]\n"
     "       kavreel sheet [--format html|png] [-o FILE]\n"
-    "       kavreel svg --hold N|ROUTINE [-o FILE]\n"
-    "       kavreel png --hold N|ROUTINE [-o FILE]\n"
+    "       kavreel svg --hold N|NAME [-o FILE]\n"
+    "       kavreel png --hold N|NAME [-o FILE]\n"
     "       kavreel video -o FILE.webm|FILE.mp4|FILE.gif [--ffmpeg PROGRAM]\n"
     "cast   one rolling pass as an asciicast v2 recording, a marker at every hold\n"
     "page   the player page: the template with the player's script and style and that recording\n"
     "sheet  every hold of a manual pass as one HTML page or one PNG picture\n"
-    "svg    hold N of a manual pass, or the first hold of ROUTINE, as an SVG picture\n"
+    "svg    hold N of a manual pass, or the first hold named NAME, as an SVG picture\n"
     "png    the same hold as the VGA text mode shows it, a 720 x 400 PNG picture\n"
     "video  one rolling pass as a video, encoded by ffmpeg\n";
 
@@ -208,7 +208,7 @@ std::string cast(const Options& opts) {
 const kav::reel::Hold& find_hold(const std::vector<kav::reel::Hold>& holds, const std::string& which) {
     const bool number = !which.empty() && which.find_first_not_of("0123456789") == std::string::npos;
     for (const kav::reel::Hold& h : holds)
-        if (number ? std::to_string(h.number) == which : h.routine == which) return h;
+        if (number ? std::to_string(h.number) == which : h.name == which) return h;
     throw std::runtime_error("no hold " + which + " in a pass of " + std::to_string(holds.size()) + " holds");
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -16,12 +15,6 @@ namespace kav {
 
 namespace {
 
-constexpr int menu_bar_bg = colour::cyan;
-constexpr int menu_bar_fg = colour::black;
-// The panel is the light grey the dialogs stand on.
-constexpr int panel_bg = look::backdrop_bg;
-constexpr int panel_fg = colour::black;
-
 // 79 columns: column 80 of a one-row window is never written, so the row
 // cannot scroll.
 constexpr std::string_view menu_bar = "    View   Message   Config   Status   Accounts                         F1=Help";
@@ -35,7 +28,7 @@ static_assert(1 + title_dashes + panel_title.size() + title_dashes + 1 == 80);
 // the writer's wrap carries the stream from row to row.
 constexpr std::string_view blank_row =
     "%c                                                                              %c";
-constexpr std::array<std::string_view, 21> panel_rows = {
+constexpr std::string_view panel_rows[] = {
     "%c Your username:                KORV     Administering:     \\\\MARKETING1       %c",
     "%c Your computer name:   \\\\MARKETING1     0 remote administrators               %c",
     blank_row,
@@ -73,14 +66,14 @@ constexpr int status_width = 74;
 }  // namespace
 
 void show_admin_main_screen() {
-    console_set_bg(menu_bar_bg);
-    console_set_fg(menu_bar_fg);
+    console_set_bg(look::menu_bar_bg);
+    console_set_fg(look::menu_bar_fg);
     console_window(1, 1, 80, 1);
     console_clear();
     console_print("%s", menu_bar);
 
-    console_set_bg(panel_bg);
-    console_set_fg(panel_fg);
+    console_set_bg(look::panel_bg);
+    console_set_fg(look::panel_fg);
     console_window(1, 2, 80, 25);
     console_clear();
     console_print("%c%s%s%s%c", glyph::top_left, run(glyph::horizontal, title_dashes), panel_title,

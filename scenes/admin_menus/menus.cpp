@@ -3,32 +3,22 @@
 
 #include <algorithm>
 #include <array>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
 #include "kit/text.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
 
 namespace {
-
-// The box is in the menu bar's colours, black on cyan; an open menu's title
-// has them reversed.
-constexpr int title_fg = colour::cyan;
-constexpr int title_bg = colour::black;
-constexpr int box_fg = colour::black;
-constexpr int box_bg = colour::cyan;
-constexpr int hot_key_fg = colour::red;
-constexpr int bar_bg = colour::light_grey;
 
 struct MenuItem {
     std::string_view text;  // empty for a separator row
@@ -220,9 +210,9 @@ void write_box(const Menu& m) {
         }
         const auto hot = static_cast<std::size_t>(item.hot);
         console_print("%c %s", glyph::vertical, item.text.substr(0, hot));
-        console_set_fg(hot_key_fg);
+        console_set_fg(look::hot_key_fg);
         console_print("%c", item.text[hot]);
-        console_set_fg(box_fg);
+        console_set_fg(look::menu_box_fg);
         console_print("%s%c\n", padded(item.text.substr(hot + 1), dashes - 1 - item.hot - 1), glyph::vertical);
     }
     console_print("%c%s%c", glyph::bottom_left, run(glyph::horizontal, dashes), glyph::bottom_right);
@@ -232,15 +222,15 @@ void open_menu(const Menu& m, Snapshot& saved) {
     save_rect(m.saved, saved);
 
     console_window(m.title_window.l, m.title_window.t, m.title_window.r, m.title_window.b);
-    console_set_fg(title_fg);
-    console_set_bg(title_bg);
+    console_set_fg(look::menu_title_fg);
+    console_set_bg(look::menu_title_bg);
     console_print("%s", m.title);
 
     blank_region(m.shadow.l, m.shadow.t, m.shadow.r, m.shadow.b);
 
     console_window(m.box_window.l, m.box_window.t, m.box_window.r, m.box_window.b);
-    console_set_fg(box_fg);
-    console_set_bg(box_bg);
+    console_set_fg(look::menu_box_fg);
+    console_set_bg(look::menu_box_bg);
     write_box(m);
 
     show_status_line(padded(m.status, m.status_width));
@@ -275,12 +265,12 @@ void draw_item(const Menu& m, int n, bool under_bar) {
                                     item.bar_width > 0 ? item.bar_width : interior_width(m));
     const bool park_on_last = under_bar && !item.parks_on_second;
     draw_highlight({.window = {m.bar_l, row, m.bar_r, row},
-                    .fg = under_bar ? m.bar_fg : box_fg,
-                    .bg = under_bar ? bar_bg : box_bg,
+                    .fg = under_bar ? m.bar_fg : look::menu_box_fg,
+                    .bg = under_bar ? look::menu_highlight_bg : look::menu_box_bg,
                     .text = text,
                     .park = park_on_last,
                     .hot = item.hot + 1,
-                    .hot_fg = hot_key_fg});
+                    .hot_fg = look::hot_key_fg});
     if (under_bar && item.parks_on_second) console_goto(2, 1);
 }
 
@@ -307,11 +297,11 @@ void walk_bar(const Menu& m, const BarWalk& w, int target) {
     }
 }
 
-// Open, hold 3, close; the hold is named after the caller.
-void show_menu(const Menu& m, std::source_location where = std::source_location::current()) {
+// Open, hold 3, close.
+void show_menu(const Menu& m) {
     Snapshot saved{};
     open_menu(m, saved);
-    hold_screen(3, where);
+    hold_screen(3);
     close_menu(m, saved);
 }
 

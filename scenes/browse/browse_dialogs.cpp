@@ -7,11 +7,11 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
+#include "pacing/pacing.hpp"
 
 namespace kav {
 
@@ -21,14 +21,10 @@ using namespace look;
 
 constexpr int button_pause_ms = 500;
 
-// A selected list row: blue on light grey.
-constexpr int selected_fg = colour::blue;
-constexpr int selected_bg = colour::light_grey;
-
 // The dialogs and the screen behind them are kept in these rectangles.
-constexpr Rect servers_rect{3, 6, 80, 23};
-constexpr Rect in_use_before_rect{3, 6, 78, 22};
-constexpr Rect in_use_dialog_rect{3, 6, 78, 24};
+constexpr Rect servers_covered{3, 6, 80, 23};
+constexpr Rect in_use_covered{3, 6, 78, 22};
+constexpr Rect in_use_dialog_covered{3, 6, 78, 24};
 
 constexpr DialogText servers_texts[] = {
     {6, 7, "Servername [\\\\MARKETING1", 22, "]"},
@@ -95,8 +91,8 @@ constexpr Dialog resources_in_use{
 
 constexpr Highlight marketing1_selected{
     .window = {8, 11, 70, 11},
-    .fg = selected_fg,
-    .bg = selected_bg,
+    .fg = look::selected_fg,
+    .bg = look::selected_bg,
     .text = " MARKETING1       This server is located on the fourth floor  ",
     .park = true,
 };
@@ -113,15 +109,15 @@ constexpr Highlight in_use_done_pressed{
 }  // namespace
 
 void show_servers_available() {
-    save_rect(servers_rect, screen_slot_6);
+    save_rect(servers_covered, screen_slot_6);
     draw_dialog(servers_available);
-    save_rect(servers_rect, screen_slot_4);
+    save_rect(servers_covered, screen_slot_4);
     hold_screen(1);
-    save_rect(servers_rect, screen_slot_3);
+    save_rect(servers_covered, screen_slot_3);
 }
 
 void highlight_server_zoom() {
-    restore_rect(servers_rect, screen_slot_4);
+    restore_rect(servers_covered, screen_slot_4);
     draw_highlight(marketing1_selected);
     hold_screen(1);
     draw_highlight(zoom_pressed);
@@ -131,28 +127,28 @@ void show_server_resources() { draw_dialog(server_resources); }
 
 void close_resource_dialogs() {
     hold_screen(6);
-    restore_rect(resources_caption_rect, screen_slot_5);
+    restore_rect(resources_box_covered, screen_slot_5);
     draw_highlight(resources_done_pressed);
     sleep_ms(button_pause_ms);
-    restore_rect(servers_rect, screen_slot_3);
+    restore_rect(servers_covered, screen_slot_3);
     draw_highlight(servers_done_pressed);
     sleep_ms(button_pause_ms);
 }
 
-void close_servers_available() { restore_rect(servers_rect, screen_slot_6); }
+void close_servers_available() { restore_rect(servers_covered, screen_slot_6); }
 
 void show_resources_in_use() {
-    save_rect(in_use_before_rect, screen_slot_1);
+    save_rect(in_use_covered, screen_slot_1);
     draw_dialog(resources_in_use);
-    save_rect(in_use_dialog_rect, screen_slot_3);
+    save_rect(in_use_dialog_covered, screen_slot_3);
     hold_screen(1);
 }
 
 void close_resources_in_use() {
-    restore_rect(in_use_dialog_rect, screen_slot_3);
+    restore_rect(in_use_dialog_covered, screen_slot_3);
     draw_highlight(in_use_done_pressed);
     sleep_ms(button_pause_ms);
-    restore_rect(in_use_before_rect, screen_slot_1);
+    restore_rect(in_use_covered, screen_slot_1);
     sleep_ms(button_pause_ms);
 }
 

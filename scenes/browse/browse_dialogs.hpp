@@ -14,7 +14,7 @@ namespace kav {
 // The part of the Resources dialog that the chapter's narration box covers.
 // caption_all_resources keeps it in screen_slot_5 and close_resource_dialogs
 // puts it back.
-constexpr Rect resources_caption_rect{14, 17, 68, 23};
+constexpr Rect resources_box_covered{14, 17, 68, 23};
 
 void show_servers_available();
 void highlight_server_zoom();

@@ -4,9 +4,9 @@
 #include "scenes/browse/login_chapter.hpp"
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/narration.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/browse_dialogs.hpp"
 #include "scenes/desktop/program_selector.hpp"
@@ -24,79 +24,79 @@ constexpr Rect wide_frame{14, 17, 67, 22};
 
 // One line per interior row. A line as wide as the interior has no line feed
 // after it: the writer's wrap already starts the next row.
-constexpr NarrationBox login_to_administer = {selector_frame, false,
-                                              " To login and administer the network select the\n"
-                                              " Kestrovanne Administrator application.  The user"
-                                              " interfaces with the system through the\n"
-                                              " Kestrovanne full screen interface."};
-constexpr NarrationBox user_interface = {short_frame, true,
-                                         " The user interface is a simple, easy-to-use,\n"
-                                         " full screen windowed interface with drop down\n"
-                                         " menus as specified by IBM's SAA standards."};
-constexpr NarrationBox selecting_menus = {short_frame, true,
-                                          " To select a menu or an item on a menu position\n"
-                                          " and click with the mouse, or use <ALT> + the\n"
-                                          " highlighted character."};
-constexpr NarrationBox view_servers_example = {caption_frame, true,
-                                               " For example, to view the servers on the network,\n"
-                                               " first select the \"View\" menu item by either\n"
-                                               " clicking on it with the mouse or pressing <ALT> V."
-                                               " Then select \"Network Servers.\""};
-constexpr NarrationBox server_list = {caption_frame, true,
-                                      "   This lists the servers on the network and a\n"
-                                      "   remark such as where they are located.  The\n"
-                                      "   \"Zoom\" command is used to see the next level\n"
-                                      "   of detail as you step down through the menus."};
-constexpr NarrationBox zoom_on_server = {caption_frame, true,
-                                         "\n"
-                                         "    Zoom on MARKETING1 to see the resources\n"
-                                         "    available on the server."};
-constexpr NarrationBox all_resources = {caption_frame, true,
-                                        " All resources (disks, printers, com ports) are\n"
-                                        " treated the same and listed here for the selected\n"
-                                        " server."};
-constexpr NarrationBox zoom_workstation = {caption_frame, true,
-                                           " To \"zoom\" in on the Workstation and see what\n"
-                                           " resources it is using on the network, select\n"
-                                           " \"View\" and \"This workstation.\""};
-constexpr NarrationBox linked_by_profile = {caption_frame, true,
-                                            " These resources were linked by the user's profile\n"
-                                            " at logon.  Profiles are stored on the server for\n"
-                                            " improved security and ease of administration and\n"
-                                            " control."};
-constexpr NarrationBox admin_menus = {caption_frame, true,
-                                      " The administration menus are used by the\n"
-                                      " administrator to view, change, delete and\n"
-                                      " manage the server's resources and can be run\n"
-                                      " from any Avix node on the network."};
-constexpr NarrationBox user_subset = {caption_frame, true,
-                                      " A subset of the admin menus is used by the users\n"
-                                      " to view, access and use network resources based\n"
-                                      " on his or her access rights."};
-constexpr NarrationBox security_features = {wide_frame, true,
-                                            " Kestrovanne provides many security, administration\n"
-                                            " and auditing features, which are accessible through"
-                                            " the admin menus."};
+constexpr NarrationBox login_to_administer_box{selector_frame, false,
+                                               " To login and administer the network select the\n"
+                                               " Kestrovanne Administrator application.  The user"
+                                               " interfaces with the system through the\n"
+                                               " Kestrovanne full screen interface."};
+constexpr NarrationBox user_interface_box{short_frame, true,
+                                          " The user interface is a simple, easy-to-use,\n"
+                                          " full screen windowed interface with drop down\n"
+                                          " menus as specified by IBM's SAA standards."};
+constexpr NarrationBox selecting_menus_box{short_frame, true,
+                                           " To select a menu or an item on a menu position\n"
+                                           " and click with the mouse, or use <ALT> + the\n"
+                                           " highlighted character."};
+constexpr NarrationBox view_servers_example_box{caption_frame, true,
+                                                " For example, to view the servers on the network,\n"
+                                                " first select the \"View\" menu item by either\n"
+                                                " clicking on it with the mouse or pressing <ALT> V."
+                                                " Then select \"Network Servers.\""};
+constexpr NarrationBox server_list_box{caption_frame, true,
+                                       "   This lists the servers on the network and a\n"
+                                       "   remark such as where they are located.  The\n"
+                                       "   \"Zoom\" command is used to see the next level\n"
+                                       "   of detail as you step down through the menus."};
+constexpr NarrationBox zoom_on_server_box{caption_frame, true,
+                                          "\n"
+                                          "    Zoom on MARKETING1 to see the resources\n"
+                                          "    available on the server."};
+constexpr NarrationBox all_resources_box{caption_frame, true,
+                                         " All resources (disks, printers, com ports) are\n"
+                                         " treated the same and listed here for the selected\n"
+                                         " server."};
+constexpr NarrationBox zoom_workstation_box{caption_frame, true,
+                                            " To \"zoom\" in on the Workstation and see what\n"
+                                            " resources it is using on the network, select\n"
+                                            " \"View\" and \"This workstation.\""};
+constexpr NarrationBox linked_by_profile_box{caption_frame, true,
+                                             " These resources were linked by the user's profile\n"
+                                             " at logon.  Profiles are stored on the server for\n"
+                                             " improved security and ease of administration and\n"
+                                             " control."};
+constexpr NarrationBox admin_menus_box{caption_frame, true,
+                                       " The administration menus are used by the\n"
+                                       " administrator to view, change, delete and\n"
+                                       " manage the server's resources and can be run\n"
+                                       " from any Avix node on the network."};
+constexpr NarrationBox user_subset_box{caption_frame, true,
+                                       " A subset of the admin menus is used by the users\n"
+                                       " to view, access and use network resources based\n"
+                                       " on his or her access rights."};
+constexpr NarrationBox security_features_box{wide_frame, true,
+                                             " Kestrovanne provides many security, administration\n"
+                                             " and auditing features, which are accessible through"
+                                             " the admin menus."};
 
 }  // namespace
 
-void caption_login_to_administer() { draw_narration_box(login_to_administer); }
-void caption_user_interface() { draw_narration_box(user_interface); }
-void caption_selecting_menus() { draw_narration_box(selecting_menus); }
-void caption_view_servers_example() { draw_narration_box(view_servers_example); }
-void caption_server_list() { draw_narration_box(server_list); }
-void caption_zoom_on_server() { draw_narration_box(zoom_on_server); }
+void caption_login_to_administer() { draw_narration_box(login_to_administer_box); }
+void caption_user_interface() { draw_narration_box(user_interface_box); }
+void caption_selecting_menus() { draw_narration_box(selecting_menus_box); }
+void caption_view_servers_example() { draw_narration_box(view_servers_example_box); }
+void caption_server_list() { draw_narration_box(server_list_box); }
+void caption_zoom_on_server() { draw_narration_box(zoom_on_server_box); }
 
 void caption_all_resources() {
-    save_rect(resources_caption_rect, screen_slot_5);
-    draw_narration_box(all_resources);
+    save_rect(resources_box_covered, screen_slot_5);
+    draw_narration_box(all_resources_box);
 }
 
-void caption_zoom_workstation() { draw_narration_box(zoom_workstation); }
-void caption_linked_by_profile() { draw_narration_box(linked_by_profile); }
-void caption_admin_menus() { draw_narration_box(admin_menus); }
-void caption_user_subset() { draw_narration_box(user_subset); }
-void caption_security_features() { draw_narration_box(security_features); }
+void caption_zoom_workstation() { draw_narration_box(zoom_workstation_box); }
+void caption_linked_by_profile() { draw_narration_box(linked_by_profile_box); }
+void caption_admin_menus() { draw_narration_box(admin_menus_box); }
+void caption_user_subset() { draw_narration_box(user_subset_box); }
+void caption_security_features() { draw_narration_box(security_features_box); }
 
 void play_login_and_admin_chapter() {
     show_program_selector();
@@ -132,8 +132,7 @@ void play_login_and_admin_chapter() {
     caption_all_resources();
     close_resource_dialogs();
     close_servers_available();
-    console_window(1, 1, 80, 25);
-    console_goto(80, 25);
+    park_cursor(80, 25);
     hold_screen(1);
 
     caption_zoom_workstation();

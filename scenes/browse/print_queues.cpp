@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
+#include "pacing/pacing.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
 
@@ -21,8 +22,8 @@ using namespace look;
 
 // The first dialog and its shadow stand in rows 6-21; the snapshot reaches
 // the status line, though only rows 5-24 are put back.
-constexpr Rect segment_area{2, 5, 80, 25};
-constexpr Rect segment_restore{2, 5, 80, 24};
+constexpr Rect segment_covered{2, 5, 80, 25};
+constexpr Rect segment_restored{2, 5, 80, 24};
 // The wide narration box and its shadow.
 constexpr Rect caption_area{13, 17, 69, 23};
 
@@ -99,7 +100,7 @@ void caption_print_queue_management() { draw_narration_box(print_queue_managemen
 void caption_print_job_control() { draw_narration_box(print_job_control_box); }
 
 void show_print_queue_servers() {
-    save_rect(segment_area, screen_slot_1);
+    save_rect(segment_covered, screen_slot_1);
     draw_dialog(servers_dialog);
     hold_screen(2);
     save_rect(caption_area, screen_slot_3);
@@ -114,7 +115,14 @@ void show_print_queues() {
     hold_screen(3);
     caption_print_job_control();
     hold_screen(7);
-    restore_rect(segment_restore, screen_slot_1);
+    restore_rect(segment_restored, screen_slot_1);
+}
+
+void play_print_queues_segment() {
+    play_view_menu_to_print_queues();
+    show_print_queue_servers();
+    park_cursor(80, 25);  // in the administrator screen's bottom-right cell
+    hold_screen(3);
 }
 
 }  // namespace kav

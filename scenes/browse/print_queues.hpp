@@ -8,6 +8,10 @@
 
 namespace kav {
 
+// The segment as a pass plays it: the View menu's walk to Print queues,
+// the dialogs, and the administrator screen they leave, held.
+void play_print_queues_segment();
+
 void show_print_queue_servers();
 void show_print_queues();
 

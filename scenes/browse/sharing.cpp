@@ -9,7 +9,6 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
@@ -17,6 +16,7 @@
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
@@ -24,15 +24,6 @@ namespace kav {
 namespace {
 
 using namespace look;
-
-// Greyed out, as items that cannot be chosen.
-constexpr int disabled_fg = colour::dark_grey;
-// A list's selected row: blue on light grey.
-constexpr int selected_fg = colour::blue;
-constexpr int selected_bg = colour::light_grey;
-// A button pressed here: white on blue (the Done button's bright blue).
-constexpr int button_fg = colour::white;
-constexpr int button_bg = colour::blue;
 
 // A list box drawn with draw_list_box, its rows from the interior's first
 // column; a selected first row is blue on light grey, the others keep the
@@ -48,27 +39,22 @@ void draw_list(const ListRows& list) {
     draw_list_box(b.l, b.t, b.r, b.b);
     for (std::size_t k = 0; k < list.rows.size(); ++k) {
         const bool selected = k == 0 && list.first_selected;
-        console_set_fg(selected ? selected_fg : list_fg);
-        console_set_bg(selected ? selected_bg : list_bg);
+        console_set_fg(selected ? look::selected_fg : list_fg);
+        console_set_bg(selected ? look::selected_bg : list_bg);
         console_goto(1, static_cast<int>(k) + 1);
         console_print("%s", list.rows[k]);
     }
 }
 
-constexpr Rect sharing_area{3, 6, 79, 24};
-constexpr Rect share_type_area{15, 7, 54, 18};
-constexpr Rect share_disk_area{5, 5, 75, 25};
-constexpr Rect permission_area{1, 3, 79, 24};
-constexpr Rect permission_caption_area{5, 5, 78, 24};
+constexpr Rect sharing_covered{3, 6, 79, 24};
+constexpr Rect share_type_covered{15, 7, 54, 18};
+constexpr Rect share_disk_covered{5, 5, 75, 25};
+constexpr Rect permission_covered{1, 3, 79, 24};
+constexpr Rect permission_box_covered{5, 5, 78, 24};
 constexpr Rect above_status_line{1, 1, 80, 24};
 // The login chapter's last narration box stands a column further right than
 // caption_frame's, so its shadow reaches column 69, one past narration_area.
 constexpr Rect wide_narration_area{14, 17, 69, 23};
-
-void park_cursor(int x, int y) {
-    console_window(1, 1, 80, 25);
-    console_goto(x, y);
-}
 
 // --- Resources This Server Is Sharing With the Network ---
 
@@ -98,9 +84,9 @@ constexpr Dialog sharing_dialog{
 constexpr ListRows share_list{{7, 9, 74, 16}, share_rows, true};
 
 constexpr Highlight add_share_highlight{
-    .window = {7, 19, 20, 19}, .fg = button_fg, .bg = button_bg, .text = "< Add share >", .park = true};
+    .window = {7, 19, 20, 19}, .fg = look::button_fg, .bg = look::button_bg, .text = "< Add share >", .park = true};
 constexpr Highlight done_highlight{
-    .window = {67, 19, 75, 19}, .fg = button_fg, .bg = colour::light_blue, .text = "< Done >"};
+    .window = {67, 19, 75, 19}, .fg = look::button_fg, .bg = colour::light_blue, .text = "< Done >"};
 
 // --- What would you like to share? ---
 
@@ -117,7 +103,7 @@ constexpr Dialog share_type_dialog{
 };
 
 constexpr Highlight share_type_ok_highlight{
-    .window = {32, 15, 40, 15}, .fg = button_fg, .bg = button_bg, .text = "<  OK  >"};
+    .window = {32, 15, 40, 15}, .fg = look::button_fg, .bg = look::button_bg, .text = "<  OK  >"};
 
 // --- Share a Disk Resource With the Network ---
 
@@ -155,10 +141,8 @@ constexpr std::string_view drive_rows[] = {
 
 constexpr ListRows drive_list{{14, 15, 45, 21}, drive_rows, true};
 
-constexpr Rect sharename_field{28, 7, 50, 7};
-constexpr Rect path_field{28, 8, 60, 8};
-constexpr std::string_view typed_sharename = "LEDGR";
-constexpr std::string_view typed_path = "C:\\APPS\\LEDGR";
+constexpr TypedField sharename_field{{28, 7, 50, 7}, "LEDGR"};
+constexpr TypedField path_field{{28, 8, 60, 8}, "C:\\APPS\\LEDGR"};
 
 void draw_permissions_group(const Dialog& d) {
     const Rect& g = permissions_group;
@@ -172,13 +156,6 @@ void draw_permissions_group(const Dialog& d) {
     console_put_char(glyph::bottom_left);
     for (int x = g.l + 1; x < g.r; ++x) console_put_char(glyph::horizontal);
     console_put_char(glyph::bottom_right);
-}
-
-void type_into(const Rect& field, std::string_view text) {
-    console_window(field.l, field.t, field.r, field.b);
-    console_set_fg(dialog_fg);
-    console_set_bg(dialog_bg);
-    type_text(text);
 }
 
 // --- Edit File Permission ---
@@ -221,7 +198,7 @@ constexpr ListRows permitted_list{{4, 13, 35, 19}, permitted_rows, false};
 constexpr ListRows not_permitted_list{{52, 13, 76, 19}, not_permitted_rows, true};
 
 constexpr Highlight permission_ok_highlight{
-    .window = {58, 23, 66, 23}, .fg = button_fg, .bg = button_bg, .text = "<  OK  >", .park = true};
+    .window = {58, 23, 66, 23}, .fg = look::button_fg, .bg = look::button_bg, .text = "<  OK  >", .park = true};
 
 // --- Narration ---
 
@@ -262,23 +239,23 @@ void play_sharing_chapter() {
 
 void show_shared_resources() {
     Snapshot before{};
-    save_rect(sharing_area, before);
+    save_rect(sharing_covered, before);
     draw_dialog(sharing_dialog);
     draw_list(share_list);
     hold_screen(4);
-    save_rect(sharing_area, screen_slot_1);
+    save_rect(sharing_covered, screen_slot_1);
     save_rect(above_status_line, screen_slot_4);
     caption_shared_resources();
     hold_screen(7);
-    restore_rect(sharing_area, screen_slot_1);
+    restore_rect(sharing_covered, screen_slot_1);
     draw_highlight(add_share_highlight);
     show_share_type_choice();
-    restore_rect(sharing_area, before);
+    restore_rect(sharing_covered, before);
 }
 
 void show_share_type_choice() {
     Snapshot before{};
-    save_rect(share_type_area, before);
+    save_rect(share_type_covered, before);
     draw_dialog(share_type_dialog);
     hold_screen(3);
     caption_adding_sharename();
@@ -286,42 +263,42 @@ void show_share_type_choice() {
     draw_highlight(share_type_ok_highlight);
     hold_screen(1);
     show_share_disk_resource();
-    restore_rect(share_type_area, before);
+    restore_rect(share_type_covered, before);
 }
 
 void show_share_disk_resource() {
     Snapshot before{};
-    save_rect(share_disk_area, before);
+    save_rect(share_disk_covered, before);
     draw_dialog(share_disk_dialog);
     draw_permissions_group(share_disk_dialog);
-    console_set_fg(disabled_fg);
+    console_set_fg(look::disabled_fg);
     print_dialog_texts(share_disk_dialog.box, permission_items);
     draw_list(drive_list);
     hold_screen(3);
     caption_sharename_and_path();
     hold_screen(5);
-    type_into(sharename_field, typed_sharename);
-    type_into(path_field, typed_path);
+    type_into_field(sharename_field);
+    type_into_field(path_field);
     hold_screen(1);
-    restore_rect(share_disk_area, before);
+    restore_rect(share_disk_covered, before);
 }
 
 void show_edit_file_permission() {
     Snapshot before{};
-    save_rect(permission_area, before);
+    save_rect(permission_covered, before);
     draw_dialog(permission_dialog);
     draw_list(permitted_list);
     draw_list(not_permitted_list);
-    save_rect(permission_caption_area, screen_slot_3);
+    save_rect(permission_box_covered, screen_slot_3);
     hold_screen(3);
     caption_access_permissions();
     hold_screen(7);
-    restore_rect(permission_caption_area, screen_slot_3);
+    restore_rect(permission_box_covered, screen_slot_3);
     park_cursor(60, 23);
     hold_screen(3);
     draw_highlight(permission_ok_highlight);
     hold_screen(1);
-    restore_rect(permission_area, before);
+    restore_rect(permission_covered, before);
 }
 
 void close_shared_resources() {

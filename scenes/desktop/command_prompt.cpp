@@ -3,19 +3,15 @@
 
 #include "scenes/desktop/command_prompt.hpp"
 
-#include <array>
 #include <string_view>
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
+#include "kit/look.hpp"
 
 namespace kav {
 
 namespace {
-
-// Both prompts are white on black below their status row.
-constexpr int screen_fg = colour::white;
-constexpr int screen_bg = colour::black;
 
 struct PromptScreen {
     int status_bg;
@@ -41,7 +37,7 @@ constexpr PromptScreen compatibility_box{
 // Everything after the typed command, one line a pause; the blank row under
 // the directory name is a line of its own, the one under the summary comes
 // with it.
-constexpr std::array<std::string_view, 19> dir_listing = {
+constexpr std::string_view dir_listing[] = {
     " The volume label in drive C is AVX        ",
     " Directory of  C:\\",
     "",
@@ -74,8 +70,8 @@ void show_prompt_screen(const PromptScreen& s) {
     console_print("%s", s.status);
 
     console_window(1, 2, 80, 25);
-    console_set_fg(screen_fg);
-    console_set_bg(screen_bg);
+    console_set_fg(look::prompt_fg);
+    console_set_bg(look::prompt_bg);
     console_clear();
     console_print("%s", s.prompt);
 }
@@ -89,8 +85,8 @@ void show_compatibility_box() { show_prompt_screen(compatibility_box); }
 void print_dir_listing() {
     // Whatever narration box stands over the prompt goes first.
     console_window(3, 10, 70, 25);
-    console_set_fg(screen_fg);
-    console_set_bg(screen_bg);
+    console_set_fg(look::prompt_fg);
+    console_set_bg(look::prompt_bg);
     console_clear();
 
     console_window(1, 2, 80, 25);

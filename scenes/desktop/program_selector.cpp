@@ -3,42 +3,32 @@
 
 #include "scenes/desktop/program_selector.hpp"
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
+#include "kit/look.hpp"
 #include "kit/text.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/desktop/select_bar.hpp"
 
 namespace kav {
 
 namespace {
 
-// Black on light grey along the top, cyan on black below; the entries are
-// white and so is the bar's text.
-constexpr int top_row_bg = colour::light_grey;
-constexpr int top_row_fg = colour::black;
-constexpr int screen_bg = colour::black;
-constexpr int screen_fg = colour::cyan;
-constexpr int entry_fg = colour::white;
-constexpr int bar_fg = colour::white;
-constexpr int bar_bg_on = colour::magenta;
-constexpr int bar_bg_off = colour::black;
 constexpr int bar_width = 30;
 
-constexpr std::array<std::string_view, 7> start_entries = {
+constexpr std::string_view start_entries[] = {
     "* Avix Command Prompt *", "Network Administrator", "Logon to network",  "View Server Console",
     "View Network Services",   "View Scheduled Tasks",  "Far Job a Program",
 };
 
-constexpr std::array<std::string_view, 3> running_entries = {
+constexpr std::string_view running_entries[] = {
     "Tilvar Command Prompt ",
     "QSH.EXE",
     "Network Administrator",
@@ -55,10 +45,16 @@ static_assert(entries_fit(start_entries) && entries_fit(running_entries));
 // Both panes in the screen's colours, with no shadow: the start pane's frame
 // ends on row 23, the running pane's reaches row 24 and is one row shorter
 // inside.
-constexpr Dialog start_frame{
-    .box = {1, 9, 39, 23}, .frame = FrameKind::caption, .shadow = false, .bg = screen_bg, .fg = screen_fg};
-constexpr Dialog running_frame{
-    .box = {41, 9, 80, 24}, .frame = FrameKind::pane, .shadow = false, .bg = screen_bg, .fg = screen_fg};
+constexpr Dialog start_frame{.box = {1, 9, 39, 23},
+                             .frame = FrameKind::caption,
+                             .shadow = false,
+                             .bg = look::selector_bg,
+                             .fg = look::selector_fg};
+constexpr Dialog running_frame{.box = {41, 9, 80, 24},
+                               .frame = FrameKind::pane,
+                               .shadow = false,
+                               .bg = look::selector_bg,
+                               .fg = look::selector_fg};
 
 struct PaneLayout {
     std::string_view heading;  // printed after three blanks
@@ -80,7 +76,7 @@ const PaneLayout& layout(Pane pane) { return pane == Pane::start ? start_pane : 
 void print_pane(const PaneLayout& pane) {
     console_print("   %s\n", pane.heading);
     console_print("   %s\n\n", run(glyph::horizontal, pane.rule));
-    console_set_fg(entry_fg);
+    console_set_fg(look::selector_entry_fg);
     for (std::string_view entry : pane.entries) console_print("  %c%s\n", glyph::square, entry);
 }
 
@@ -90,22 +86,22 @@ void write_select_bar(int row, Pane pane, bool on) {
     const PaneLayout& p = layout(pane);
     const std::string text = padded(p.entries[static_cast<std::size_t>(row - first_entry_row)], bar_width);
     draw_highlight({.window = {p.bar_l, row, p.bar_r, row},
-                    .fg = bar_fg,
-                    .bg = on ? bar_bg_on : bar_bg_off,
+                    .fg = look::select_bar_fg,
+                    .bg = on ? look::select_bar_on_bg : look::select_bar_off_bg,
                     .text = text,
                     .park = true});
 }
 
 void show_program_selector() {
     console_window(1, 1, 80, 1);
-    console_set_bg(top_row_bg);
-    console_set_fg(top_row_fg);
+    console_set_bg(look::selector_top_row_bg);
+    console_set_fg(look::selector_top_row_fg);
     console_clear();
     console_print("%s%c    F1=Help", padded("    Update", 61), glyph::vertical);
 
     console_window(1, 2, 80, 25);
-    console_set_bg(screen_bg);
-    console_set_fg(screen_fg);
+    console_set_bg(look::selector_bg);
+    console_set_fg(look::selector_fg);
     console_clear();
     console_print("\n%sProgram Selector\n", run(' ', 31));
     console_print("\n  Use %c or %c to move between Start a Program and Switch to a Running Program.",
@@ -121,14 +117,14 @@ void show_program_selector() {
 
     write_select_bar(13, Pane::running, true);
     // The screen hands on magenta on magenta as its current colours.
-    console_set_fg(bar_bg_on);
+    console_set_fg(look::select_bar_on_bg);
     hold_screen(3);
 }
 
 void move_selector_to_start_pane() {
     write_select_bar(13, Pane::running, false);
     write_select_bar(13, Pane::start, true);
-    console_set_fg(bar_bg_on);
+    console_set_fg(look::select_bar_on_bg);
 }
 
 void move_selector_to_network_administrator() {

@@ -3,17 +3,16 @@
 
 #include "scenes/slides/slides.hpp"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/look.hpp"
 #include "kit/text.hpp"
+#include "pacing/pacing.hpp"
 
 namespace kav {
 
@@ -26,13 +25,9 @@ constexpr Dialog slide_box{
 // Everything the slides draw on, put back after them.
 constexpr Rect whole_screen{1, 1, 80, 25};
 
-// The slides' text is white; a bullet is blanked in light grey.
-constexpr int text_fg = colour::white;
-constexpr int blanked_fg = colour::light_grey;
-
 constexpr std::string_view title = "                      Kestrovanne features";
 
-constexpr std::array<std::string_view, 11> bullets = {
+constexpr std::string_view bullets[] = {
     "Open Architecture",
     "Built on Industry Standards",
     "Platform for Distributed Applications",
@@ -63,7 +58,7 @@ void draw_slide_box() { draw_dialog_box(slide_box); }
 
 void white() {
     console_bright();
-    console_set_fg(text_fg);
+    console_set_fg(look::slide_fg);
 }
 
 void print_title() {
@@ -75,7 +70,7 @@ void print_title() {
 // Overwrites a bullet's row with blanks in light grey, then back to white.
 void blank_bullet(std::size_t k) {
     console_dim();
-    console_set_fg(blanked_fg);
+    console_set_fg(look::slide_blanked_fg);
     console_goto(1, bullet_row(k));
     console_print("%s", run(' ', static_cast<int>(bullet_line(k).size())));
     white();
@@ -91,7 +86,7 @@ void play_feature_slides() {
     console_bright();
     console_clear();
 
-    for (std::size_t k = 0; k < bullets.size(); ++k) {
+    for (std::size_t k = 0; k < std::size(bullets); ++k) {
         print_title();
         if (k > 0) blank_bullet(k - 1);
         console_print("\n%s", bullet_line(k));
@@ -99,12 +94,12 @@ void play_feature_slides() {
     }
 
     print_title();
-    blank_bullet(bullets.size() - 1);
+    blank_bullet(std::size(bullets) - 1);
     console_goto(static_cast<int>(title.size()) + 1, 1);
     hold_screen(1);
 
     print_title();
-    for (std::size_t k = 0; k < bullets.size(); ++k) console_print("\n%s", bullet_line(k));
+    for (std::size_t k = 0; k < std::size(bullets); ++k) console_print("\n%s", bullet_line(k));
     hold_screen(5);
 
     restore_rect(whole_screen, before);

@@ -3,18 +3,17 @@
 
 #include "scenes/status/accounts.hpp"
 
-#include <array>
 #include <span>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
+#include "pacing/pacing.hpp"
 
 namespace kav {
 
@@ -22,29 +21,20 @@ namespace {
 
 using namespace look;
 
-struct TypedField {
-    Rect window;
-    std::string_view text;
-};
-
 // The Users/Groups dialog with its shadow.
 constexpr Rect users_groups_covered{5, 5, 62, 20};
 // The Users/Groups dialog and the narration box over it, with their shadows.
 constexpr Rect user_attributes_covered{5, 5, 72, 24};
 
-constexpr std::array<DialogText, 6> users_groups_texts = {{
-    {12, 7, "Username"},
-    {37, 7, "Groupname"},
-    {9, 18, "< Add >"},
-    {18, 18, "< Zoom >"},
-    {28, 18, "< Delete >"},
-    {49, 18, "< Done >"},
-}};
+constexpr DialogText users_groups_texts[] = {
+    {12, 7, "Username"},  {37, 7, "Groupname"},   {9, 18, "< Add >"},
+    {18, 18, "< Zoom >"}, {28, 18, "< Delete >"}, {49, 18, "< Done >"},
+};
 
-constexpr std::array<std::string_view, 7> user_entries = {
+constexpr std::string_view user_entries[] = {
     " [NEW]", " ADMIN", " BESTL", " HOLVEN", " GUEST", " KORV", " PELK",
 };
-constexpr std::array<std::string_view, 3> group_entries = {" [NEW]", " ADMINS", " USERS"};
+constexpr std::string_view group_entries[] = {" [NEW]", " ADMINS", " USERS"};
 
 constexpr HandList users_groups_lists[] = {
     {{9, 8, 33, 17}, 21, 7, user_entries, list_fg},
@@ -72,7 +62,7 @@ constexpr Rect user_groups_covered{13, 17, 70, 23};
 constexpr int field_column = 16;
 constexpr int option_column = 57;
 
-constexpr std::array<DialogText, 14> add_user_texts = {{
+constexpr DialogText add_user_texts[] = {
     {field_column, 7, "Username  [", 24, "]"},
     {option_column, 7, "( ) Guest"},
     {field_column, 8, "Password  [", 24, "]"},
@@ -87,7 +77,7 @@ constexpr std::array<DialogText, 14> add_user_texts = {{
     {50, 14, "Not a member of"},
     {37, 21, "< <-  Move    >"},
     {55, 23, "<  OK  >  <Cancel>"},
-}};
+};
 
 constexpr Dialog add_user_dialog{.box = {12, 5, 76, 24}, .title = "Add User Account", .texts = add_user_texts};
 
@@ -96,10 +86,10 @@ constexpr Rect not_member_of_box{48, 15, 70, 20};
 // Fills the list's row: the 21st column sends the cursor to the next row.
 constexpr Highlight admins_selected{{49, 16, 69, 19}, list_bg, list_fg, " ADMINS              "};
 
-constexpr std::array<TypedField, 2> typed_fields = {{
+constexpr TypedField typed_fields[] = {
     {{27, 7, 45, 7}, "SANVIKE"},
     {{27, 9, 50, 9}, "SANVIKE"},
-}};
+};
 
 constexpr Highlight ok_pressed{{55, 23, 75, 23}, pressed_fg, pressed_bg, "<  OK  >"};
 
@@ -129,12 +119,7 @@ void draw_group_lists() {
 }
 
 void type_fields() {
-    for (const TypedField& f : typed_fields) {
-        console_window(f.window.l, f.window.t, f.window.r, f.window.b);
-        console_set_fg(dialog_fg);
-        console_set_bg(dialog_bg);
-        type_text(f.text);
-    }
+    for (const TypedField& f : typed_fields) type_into_field(f);
 }
 
 void show_new_user_in_list() {
@@ -177,8 +162,7 @@ void show_users_groups() {
     hold_screen(1);
 
     restore_rect(users_groups_covered, under);
-    console_window(1, 1, 80, 25);
-    console_goto(79, 25);
+    park_cursor(79, 25);
 }
 
 void show_add_user_account() {

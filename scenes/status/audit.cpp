@@ -3,18 +3,16 @@
 
 #include "scenes/status/audit.hpp"
 
-#include <array>
-#include <source_location>
 #include <span>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/status/accounts.hpp"
 
@@ -48,18 +46,14 @@ struct LogScene {
     bool park_when_closed;
 };
 
-constexpr std::array<DialogText, 6> audit_texts = {{
-    {11, 7, "Username"},
-    {31, 7, "Type"},
-    {45, 7, "Time/Date"},
-    {8, 19, "< Save >"},
-    {18, 19, "< Clear >"},
-    {65, 19, "< Done >"},
-}};
+constexpr DialogText audit_texts[] = {
+    {11, 7, "Username"}, {31, 7, "Type"},       {45, 7, "Time/Date"},
+    {8, 19, "< Save >"}, {18, 19, "< Clear >"}, {65, 19, "< Done >"},
+};
 
 constexpr HandList audit_list[] = {{{8, 8, 76, 20}, 65, 8}};
 
-constexpr std::array<std::string_view, 24> audit_log = {
+constexpr std::string_view audit_log[] = {
     "***                  Server          Sat Aug 27 15:16:35 1988", "   Server Started",
     "SERVER               Session         Sat Aug 27 15:17:07 1988", "   Logon Guest",
     "***                  Server          Sat Aug 27 17:23:30 1988", "   Server Started",
@@ -74,19 +68,14 @@ constexpr std::array<std::string_view, 24> audit_log = {
     "SERVER               Session         Sun Aug 28 20:58:33 1988", "   Logoff Normal",
 };
 
-constexpr std::array<DialogText, 7> error_texts = {{
-    {13, 6, "Service"},
-    {32, 6, "Error"},
-    {46, 6, "Date/Time"},
-    {11, 16, "< Zoom >"},
-    {21, 16, "< Save >"},
-    {31, 16, "< Clear >"},
-    {60, 16, "< Done >"},
-}};
+constexpr DialogText error_texts[] = {
+    {13, 6, "Service"},   {32, 6, "Error"},      {46, 6, "Date/Time"}, {11, 16, "< Zoom >"},
+    {21, 16, "< Save >"}, {31, 16, "< Clear >"}, {60, 16, "< Done >"},
+};
 
 constexpr HandList error_list[] = {{{11, 7, 72, 14}, 59, 6}};
 
-constexpr std::array<std::string_view, 7> error_log = {
+constexpr std::string_view error_log[] = {
     " SERVER              NET3176      Aug 27, 1988, 15:16:26",
     " SPOOLER             NET3203      Sep 12, 1988, 20:08:07",
     " SERVER              NET3176      Sep 12, 1988, 15:16:26",
@@ -121,14 +110,14 @@ constexpr NarrationBox return_to_selector_box{caption_frame_wide, true,
                                               " To return to the Program Selector from the menus,\n"
                                               " simply press <CTRL><ESC>."};
 
-constexpr std::array<Narration, 2> audit_narration = {{
+constexpr Narration audit_narration[] = {
     {caption_audit_filtering, 8},
     {caption_audit_entries, 7},
-}};
+};
 
-constexpr std::array<Narration, 1> error_narration = {{
+constexpr Narration error_narration[] = {
     {caption_error_log, 7},
-}};
+};
 
 constexpr LogScene network_audit_trail{
     .dialog = {.box = {5, 5, 77, 20}, .title = "Network Audit Trail", .texts = audit_texts, .lists = audit_list},
@@ -163,8 +152,7 @@ void print_log(const Rect& window, std::span<const std::string_view> log) {
     }
 }
 
-// The holds are logged as the named dialog routine's, which calls this.
-void show_log_dialog(const LogScene& d, std::source_location caller = std::source_location::current()) {
+void show_log_dialog(const LogScene& d) {
     const Rect& c = d.covered;
     Snapshot under{};
     save_rect(c, under);
@@ -173,24 +161,21 @@ void show_log_dialog(const LogScene& d, std::source_location caller = std::sourc
     print_log(d.log_window, d.log);
 
     save_rect(c, screen_slot_1);
-    hold_screen(2, caller);
+    hold_screen(2);
     for (const Narration& n : d.narration) {
         n.caption();
-        hold_screen(n.hold_seconds, caller);
+        hold_screen(n.hold_seconds);
     }
     restore_rect(c, screen_slot_1);
 
     console_window(1, 1, 80, 25);
     console_goto(d.done_cursor_x, d.done_cursor_y);
-    hold_screen(1, caller);
+    hold_screen(1);
     draw_highlight(d.done);
-    hold_screen(1, caller);
+    hold_screen(1);
 
     restore_rect(c, under);
-    if (d.park_when_closed) {
-        console_window(1, 1, 80, 25);
-        console_goto(79, 25);
-    }
+    if (d.park_when_closed) park_cursor(79, 25);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
@@ -16,6 +15,8 @@
 #include "kit/narration.hpp"
 #include "kit/text.hpp"
 #include "kit/typing.hpp"
+#include "pacing/pacing.hpp"
+#include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
 
@@ -23,20 +24,12 @@ namespace {
 
 using namespace look;
 
-// The pop-up is the message service's own box, not one of the dialogs.
-constexpr int popup_fg = colour::light_grey;
-constexpr int popup_bg = colour::blue;
 constexpr int bell = 7;  // the BEL character, rung as it is printed
 
 // The dialogs and their shadows reach the status line; the snapshot takes
 // it in so that it comes back whole.
-constexpr Rect scene_area{2, 5, 80, 25};
+constexpr Rect scene_covered{2, 5, 80, 25};
 constexpr Rect caption_area{13, 17, 69, 23};
-
-void park_cursor() {
-    console_window(1, 1, 80, 25);
-    console_goto(80, 25);
-}
 
 // --- Send a Message ---
 
@@ -69,12 +62,10 @@ constexpr Dialog send_dialog{
     .lists = send_lists,
 };
 
-constexpr Rect message_field{20, 12, 50, 12};
-
 // --- The pop-up, as the message arrives ---
 
 constexpr std::string_view message_line = "  The Laserjet is back on-line.";
-constexpr std::string_view typed_message = message_line.substr(2);
+constexpr TypedField message_field{{20, 12, 50, 12}, message_line.substr(2)};
 
 // Drawn in a window one column wider than the box, so that each row's line
 // feed, not a wrap, takes the cursor down.
@@ -159,7 +150,7 @@ void caption_message_delivery() { draw_narration_box(message_delivery_box); }
 void caption_config_menu() { draw_narration_box(config_menu_box); }
 
 void show_send_a_message() {
-    save_rect(scene_area, screen_slot_6);
+    save_rect(scene_covered, screen_slot_6);
     draw_dialog(send_dialog);
     hold_screen(3);
     save_rect(caption_area, screen_slot_1);
@@ -168,20 +159,16 @@ void show_send_a_message() {
     caption_message_delivery();
     hold_screen(5);
     restore_rect(caption_area, screen_slot_1);
-    park_cursor();
+    park_cursor(80, 25);
     sleep_ms(1000);
-    const Rect& f = message_field;
-    console_window(f.l, f.t, f.r, f.b);
-    console_set_fg(dialog_fg);
-    console_set_bg(dialog_bg);
-    type_text(typed_message);
+    type_into_field(message_field);
     sleep_ms(200);
     hold_screen(3);
-    restore_rect(scene_area, screen_slot_6);
+    restore_rect(scene_covered, screen_slot_6);
     show_message_popup();
     hold_screen(4);
-    restore_rect(scene_area, screen_slot_6);
-    park_cursor();
+    restore_rect(scene_covered, screen_slot_6);
+    park_cursor(80, 25);
     hold_screen(3);
 }
 
@@ -189,8 +176,8 @@ void show_message_popup() {
     using namespace double_line;
     const Rect& w = popup_window;
     console_window(w.l, w.t, w.r, w.b);
-    console_set_fg(popup_fg);
-    console_set_bg(popup_bg);
+    console_set_fg(look::popup_fg);
+    console_set_bg(look::popup_bg);
     console_print("%c%s%c\n", top_left, run(horizontal, popup_width), top_right);
     for (int row = popup_box.t + 1; row < popup_box.b; ++row) {
         if (row == popup_separator_row)
@@ -203,13 +190,21 @@ void show_message_popup() {
 }
 
 void show_load_configuration() {
-    save_rect(scene_area, screen_slot_1);
+    save_rect(scene_covered, screen_slot_1);
     draw_dialog(load_dialog);
     hold_screen(2);
     caption_config_menu();
     hold_screen(7);
-    restore_rect(scene_area, screen_slot_1);
-    park_cursor();
+    restore_rect(scene_covered, screen_slot_1);
+    park_cursor(80, 25);
+}
+
+void play_messages_segment() {
+    play_message_menu_to_send();
+    show_send_a_message();
+    play_config_menu_to_load_profile();
+    show_load_configuration();
+    hold_screen(3);
 }
 
 }  // namespace kav

@@ -9,6 +9,11 @@
 
 namespace kav {
 
+// The segment as a pass plays it: the Message menu's walk to Send and the
+// message, the Config menu's walk to Load profile and its dialog, and the
+// administrator screen they leave, held.
+void play_messages_segment();
+
 void show_send_a_message();
 void show_message_popup();
 void show_load_configuration();

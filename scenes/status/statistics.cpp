@@ -3,16 +3,14 @@
 
 #include "scenes/status/statistics.hpp"
 
-#include <array>
-#include <source_location>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
+#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {
@@ -27,7 +25,7 @@ struct StatisticsScene {
     void (*narrate)();
 };
 
-constexpr std::array<DialogText, 9> server_texts = {{
+constexpr DialogText server_texts[] = {
     {3, 8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
     {3, 10, "  Sessions accepted    :  4        Bytes received  . . . . . . : 6833"},
     {3, 11, "  Sessions timed out   :  2        Bytes sent  . . . . . . . . : 904"},
@@ -37,9 +35,9 @@ constexpr std::array<DialogText, 9> server_texts = {{
     {3, 16, "  Password violations  :  0        Comm devices accessed . . . :  3"},
     {3, 17, "  Permission violations:  0        Print jobs spooled  . . . . :  9"},
     {3, 20, "  < Clear Statistics >                                           < Done >"},
-}};
+};
 
-constexpr std::array<DialogText, 7> workstation_texts = {{
+constexpr DialogText workstation_texts[] = {
     {12, 8, "  Statistics since . . :  Sun Sep 04 21:53:22 1988"},
     {12, 10, "  Number of server sessions started    :  2"},
     {12, 11, "  Sessions unexpectedly disconnected   :  0"},
@@ -47,16 +45,16 @@ constexpr std::array<DialogText, 7> workstation_texts = {{
     {12, 14, "  Total Network I/O's performed  . . . :  34"},
     {12, 15, "  Total Network I/O errors . . . . . . :  0"},
     {12, 18, "  < Clear Statistics >                           < Done >"},
-}};
+};
 
-constexpr std::array<DialogText, 3> sessions_texts = {{
+constexpr DialogText sessions_texts[] = {
     {3, 6, "  Computer        User             Guest  # of  # of   Session    Idle"},
     {3, 7, "  Name            Name             Logon  Uses  Opens  Time       Time"},
     {3, 18, "  < Zoom >   <Disconnect>                                      < Done >"},
-}};
+};
 
 // The seventh row is left empty.
-constexpr std::array<std::string_view, 6> session_entries = {
+constexpr std::string_view session_entries[] = {
     " KORVWKSTA       KORV                     4     5     01:34:43  00:12:56 ",
     " TULMWKSTA       TULM                     2     3     02:12:31  00:43:25 ",
     " PELKWKSTA       PELK                     2     9     01:32:11  00:12:54 ",
@@ -114,16 +112,15 @@ constexpr StatisticsScene sessions_to_server{
     .narrate = caption_session_control,
 };
 
-// The holds are logged as the named dialog routine's, which calls this.
-void show_statistics_dialog(const StatisticsScene& d, std::source_location caller = std::source_location::current()) {
+void show_statistics_dialog(const StatisticsScene& d) {
     Snapshot under{};
     save_rect(d.covered, under);
 
     draw_dialog(d.dialog);
-    hold_screen(3, caller);
+    hold_screen(3);
 
     d.narrate();
-    hold_screen(7, caller);
+    hold_screen(7);
 
     restore_rect(d.covered, under);
 }

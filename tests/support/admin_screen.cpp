@@ -35,16 +35,16 @@ std::vector<int> AdminScreenTest::hold_seconds() const {
     return seconds;
 }
 
-std::vector<std::pair<std::string, int>> AdminScreenTest::hold_sites() const {
-    std::vector<std::pair<std::string, int>> sites;
+std::vector<std::pair<std::string, int>> AdminScreenTest::hold_names() const {
+    std::vector<std::pair<std::string, int>> names;
     for (const Frame* f : host.holds()) {
-        const std::string name(routine_name(f->reason.site));
-        if (sites.empty() || sites.back().first != name)
-            sites.emplace_back(name, 1);
+        const std::string name(hold_name(f->reason));
+        if (names.empty() || names.back().first != name)
+            names.emplace_back(name, 1);
         else
-            ++sites.back().second;
+            ++names.back().second;
     }
-    return sites;
+    return names;
 }
 
 }  // namespace kav::test

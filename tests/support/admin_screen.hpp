@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/demo.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "support/headless.hpp"
 
@@ -28,8 +29,7 @@ inline std::string region(const CellGrid& cells, Rect r) {
 // way must agree everywhere but there.
 inline std::string region_without(CellGrid cells, Rect r, Rect hidden) {
     for (int y = hidden.t; y <= hidden.b; ++y)
-        for (int x = hidden.l; x <= hidden.r; ++x)
-            cells[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))] = Cell{};
+        for (int x = hidden.l; x <= hidden.r; ++x) cell_at(cells, x, y) = Cell{};
     return region(cells, r);
 }
 
@@ -70,9 +70,9 @@ protected:
 
     // A chapter as the main sequence plays it, from the main screen alone,
     // in either mode; before holds that screen as drawn.
-    void play_chapter(bool rolling, void (*chapter)()) {
+    void play_chapter(bool rolling, Chapter chapter) {
         restart(rolling);
-        ASSERT_EQ(play(rolling, chapter), std::nullopt);
+        ASSERT_EQ(play(rolling, [chapter] { kav::play_chapter(chapter); }), std::nullopt);
     }
 
     // Plays a scene manually over paint_pattern's screen, so that any cell it
@@ -88,8 +88,8 @@ protected:
 
     // The seconds of each hold of the run so far.
     [[nodiscard]] std::vector<int> hold_seconds() const;
-    // The routines that held, each with the number of holds it made in a row.
-    [[nodiscard]] std::vector<std::pair<std::string, int>> hold_sites() const;
+    // The storyboard's names of the holds so far, each with how many came in a row.
+    [[nodiscard]] std::vector<std::pair<std::string, int>> hold_names() const;
 
     [[nodiscard]] std::string before_region(Rect r) const { return region(before, r); }
 

@@ -32,14 +32,6 @@ constexpr std::string_view blink_style =
     "@keyframes kav-blink{50%{opacity:0}}"
     "@media (prefers-reduced-motion:reduce){.kav-blink,.kav-cursor{animation:none}}";
 
-int fg_of(std::uint8_t attr) { return attr & attr_fg_mask; }
-int bg_of(std::uint8_t attr) { return (attr & attr_bg_mask) >> 4; }
-bool blinks(std::uint8_t attr) { return (attr & attr_blink) != 0; }
-
-const Cell& cell_at(const CellGrid& cells, int x, int y) {
-    return cells[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))];
-}
-
 bool blank(std::uint8_t ch) {
     const char32_t u = cp437_to_unicode(ch);
     return u == U' ' || u == U'\u00A0';
@@ -73,9 +65,9 @@ void append_rect(std::string& out, int x, int y, int width, int height, int colo
 // Row y's backgrounds, one rectangle a run of one colour.
 void append_backgrounds(std::string& out, const CellGrid& cells, int y) {
     for (int x = 1; x <= screen_width;) {
-        const int bg = bg_of(cell_at(cells, x, y).attr);
+        const int bg = attr_bg(cell_at(cells, x, y).attr);
         int end = x;
-        while (end < screen_width && bg_of(cell_at(cells, end + 1, y).attr) == bg) ++end;
+        while (end < screen_width && attr_bg(cell_at(cells, end + 1, y).attr) == bg) ++end;
         append_rect(out, (x - 1) * cell_width, (y - 1) * cell_height, (end - x + 1) * cell_width, cell_height, bg);
         x = end + 1;
     }
@@ -95,14 +87,15 @@ void append_glyphs(std::string& out, const CellGrid& cells, int y) {
             append_cp437_utf8(glyphs, cell_at(cells, end, y).ch);
             if (end == screen_width) break;
             const Cell& next = cell_at(cells, end + 1, y);
-            if (blank(next.ch) || fg_of(next.attr) != fg_of(first.attr) || blinks(next.attr) != blinks(first.attr))
+            if (blank(next.ch) || attr_fg(next.attr) != attr_fg(first.attr) ||
+                attr_blinks(next.attr) != attr_blinks(first.attr))
                 break;
         }
         out += "<text";
-        if (blinks(first.attr)) out += " class=\"kav-blink\"";
+        if (attr_blinks(first.attr)) out += " class=\"kav-blink\"";
         out += " x=\"" + std::to_string((x - 1) * cell_width) + "\" y=\"" +
-               std::to_string((y - 1) * cell_height + baseline) + "\" fill=\"" + colour_hex(fg_of(first.attr)) + "\">" +
-               markup_text(glyphs) + "</text>";
+               std::to_string((y - 1) * cell_height + baseline) + "\" fill=\"" + colour_hex(attr_fg(first.attr)) +
+               "\">" + markup_text(glyphs) + "</text>";
         x = end + 1;
     }
 }
@@ -144,7 +137,7 @@ std::string screen_svg(const CellGrid& cells, int cursor_x, int cursor_y, bool s
     }
     if (cursor_x >= 1 && cursor_x <= screen_width && cursor_y >= 1 && cursor_y <= screen_height)
         append_rect(out, (cursor_x - 1) * cell_width, (cursor_y - 1) * cell_height + cursor_top, cell_width,
-                    cursor_height, fg_of(cell_at(cells, cursor_x, cursor_y).attr), "kav-cursor");
+                    cursor_height, attr_fg(cell_at(cells, cursor_x, cursor_y).attr), "kav-cursor");
     out += "\n</svg>\n";
     return out;
 }

@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "console/headless_host.hpp"
-#include "driver/passes.hpp"
+#include "pacing/storyboard.hpp"
 #include "tools/json.hpp"
+#include "tools/passes.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav::reel {
@@ -69,46 +70,32 @@ std::string title_of(const std::vector<CastEvent>& events) {
 
 std::vector<Hold> manual_pass_holds() {
     std::vector<Hold> holds;
-    std::vector<std::string> routines;
     HeadlessHost host;
     const int status = play_manual_pass(host, [&](const Frame& f) {
         if (f.reason.kind != PresentKind::hold) return;
-        routines.emplace_back(routine_name(f.reason.site));
-        holds.push_back({f.hold_index, f.time, f.reason.value, routines.back(), {}, f.cells, f.cursor_x, f.cursor_y});
+        holds.push_back({f.hold_index, f.time, f.reason.value, std::string(hold_name(f.reason)),
+                         hold_label(f.reason.hold), f.cells, f.cursor_x, f.cursor_y});
     });
     if (status != 0) throw std::runtime_error("the manual pass did not end normally");
-    const std::vector<std::string> labels = hold_labels(routines);
-    for (std::size_t k = 0; k < holds.size(); ++k) holds[k].label = labels[k];
     return holds;
 }
 
-CastRecorder::CastRecorder(ColourMode mode, std::vector<std::string> labels)
+CastRecorder::CastRecorder(ColourMode mode)
     // A recording's players take synchronized output, and its frames go in it.
-    : caps_{.colours = mode, .sync = true},
-      labels_(std::move(labels)),
-      renderer_(caps_),
-      pending_(renderer_.take_screen()) {}
+    : caps_{.colours = mode, .sync = true}, renderer_(caps_), pending_(renderer_.take_screen()) {}
 
 void CastRecorder::add(const Frame& frame) {
     std::string bytes = std::exchange(pending_, {}) + renderer_.render(frame.cells, frame.cursor_x, frame.cursor_y);
     if (frame.reason.kind == PresentKind::bell) bytes += '\a';
     if (!bytes.empty()) events_.push_back({frame.time, 'o', std::move(bytes)});
-    if (frame.reason.kind == PresentKind::hold) {
-        const auto k = static_cast<std::size_t>(frame.hold_index - 1);
-        events_.push_back(
-            {frame.time, 'm', k < labels_.size() ? labels_[k] : std::string(routine_name(frame.reason.site))});
-    }
+    if (frame.reason.kind == PresentKind::hold) events_.push_back({frame.time, 'm', hold_label(frame.reason.hold)});
 }
 
 void CastRecorder::end(Millis time) { events_.push_back({time, 'o', restore_sequence(caps_)}); }
 
 std::vector<CastEvent> record_rolling_pass(ColourMode mode, const std::function<void(const Frame&)>& frame) {
-    // A rolling pass has the holds of a manual one; only their length differs.
-    std::vector<std::string> labels;
-    for (const Hold& h : manual_pass_holds()) labels.push_back(h.label);
-
     HeadlessHost host;
-    CastRecorder recorder(mode, std::move(labels));
+    CastRecorder recorder(mode);
     PassObserver observer;
     observer.frame = [&](const Frame& f, int, Millis) {
         recorder.add(f);

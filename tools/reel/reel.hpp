@@ -28,7 +28,7 @@ struct Hold {
     int number = 0;   // 1-based, in the order of the pass
     Millis time = 0;  // virtual clock when the hold began
     int seconds = 0;
-    std::string routine;
+    std::string name;   // the storyboard's name for it
     std::string label;  // what a viewer is told the hold shows
     CellGrid cells{};
     int cursor_x = 1;
@@ -38,10 +38,10 @@ struct Hold {
 // Every hold of one manual pass (a space at every hold), opening slides included.
 [[nodiscard]] std::vector<Hold> manual_pass_holds();
 
-// The label of each hold of a pass, given the routine of each in order: the
+// The label of the hold at `place` (from 0) of the storyboard's table: the
 // part of the pass, what the hold shows, and its place in that part, as in
-// "b · Servers available (11/27)". Throws for a routine it has no label for.
-[[nodiscard]] std::vector<std::string> hold_labels(const std::vector<std::string>& routines);
+// "b · Servers available (14/27)". Throws for a place outside the table.
+[[nodiscard]] std::string hold_label(int place);
 
 // An asciicast event: 'o' output (the bytes the terminal is sent) or 'm' marker.
 struct CastEvent {
@@ -53,11 +53,10 @@ struct CastEvent {
 // Turns presented frames into events as the terminal host would send them
 // in one colour mode: an output event per presentation that sends anything
 // (the first one starts with what the host sends when it takes the screen;
-// a bell's adds BEL) and, at hold k, a marker named labels[k - 1] (the
-// routine's name where there is no such label).
+// a bell's adds BEL) and, at each hold, a marker with the hold's label.
 class CastRecorder {
 public:
-    explicit CastRecorder(ColourMode mode, std::vector<std::string> labels = {});
+    explicit CastRecorder(ColourMode mode);
     void add(const Frame& frame);
     // What the host sends when it gives the screen back (colours reset,
     // cursor shown), at `time`, so the recording lasts until then and leaves
@@ -67,7 +66,6 @@ public:
 
 private:
     TerminalCaps caps_;
-    std::vector<std::string> labels_;
     TermRenderer renderer_;
     std::string pending_;
     std::vector<CastEvent> events_;

@@ -72,10 +72,10 @@ VgaPicture vga_picture(const CellGrid& cells, int cursor_x, int cursor_y, BlinkP
         phase.cursor && cursor_x >= 1 && cursor_x <= screen_width && cursor_y >= 1 && cursor_y <= screen_height;
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            const Cell& cell = cells[static_cast<std::size_t>(y * screen_width + x)];
-            const std::uint32_t fg = palette[cell.attr & attr_fg_mask];
-            const std::uint32_t bg = palette[(cell.attr & attr_bg_mask) >> 4];
-            const bool text_shown = (cell.attr & attr_blink) == 0 || phase.text;
+            const Cell& cell = cell_at(cells, x + 1, y + 1);
+            const std::uint32_t fg = palette[static_cast<std::size_t>(attr_fg(cell.attr))];
+            const std::uint32_t bg = palette[static_cast<std::size_t>(attr_bg(cell.attr))];
+            const bool text_shown = !attr_blinks(cell.attr) || phase.text;
             const bool cursor_here = cursor_on && x + 1 == cursor_x && y + 1 == cursor_y;
             for (int line = 0; line < vga_cell_height; ++line) {
                 std::uint16_t bits = text_shown ? vga_glyph_row(cell.ch, line) : 0;

@@ -33,7 +33,7 @@ struct Screen {
 
 bool has_blinking_text(const Screen& s) {
     for (const Cell& c : s.cells)
-        if ((c.attr & attr_blink) != 0) return true;
+        if (attr_blinks(c.attr)) return true;
     return false;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "driver/passes.hpp"
+#include "tools/passes.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +12,7 @@
 
 #include "console/console.hpp"
 #include "driver/demo.hpp"
+#include "pacing/storyboard.hpp"
 
 namespace kav {
 
@@ -41,7 +42,7 @@ int run_headless(HeadlessHost& host, std::function<void(const Frame&)> frame, st
 }  // namespace
 
 bool is_closing_hold(const Frame& frame) {
-    return frame.reason.kind == PresentKind::hold && routine_name(frame.reason.site) == closing_routine;
+    return frame.reason.kind == PresentKind::hold && frame.reason.hold == storyboard_hold_count() - 1;
 }
 
 int play_manual_pass(HeadlessHost& host, const std::function<void(const Frame&)>& frame) {

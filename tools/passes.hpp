@@ -16,9 +16,8 @@
 
 namespace kav {
 
-// The routine whose hold, the closing screen's, is the last of every pass.
-inline constexpr std::string_view closing_routine = "draw_closing_text";
-
+// Whether the frame is the last hold of the storyboard's table, the closing
+// screen's, which ends every pass.
 [[nodiscard]] bool is_closing_hold(const Frame& frame);
 
 // Plays kavtor in manual mode on `host`, a space at every hold, until it

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "driver/pacing.hpp"
+#include "pacing/pacing.hpp"
 
 #include <algorithm>
 
@@ -13,6 +13,11 @@ namespace kav {
 std::int16_t rolling_mode = 1;
 
 namespace {
+
+// The table's place for the next hold. A chapter that holds more often than
+// the table says takes the next chapter's places, and the last one's go
+// past the table's end (-1); the storyboard's tests catch both.
+int next_hold = 0;
 
 constexpr int key_enter = 13;
 constexpr int key_space = 32;
@@ -85,8 +90,11 @@ void hold_manual() {
 
 }  // namespace
 
-void hold_screen(int n, std::source_location where) {
-    console_present({PresentKind::hold, n, where.function_name()});
+void begin_chapter(Chapter chapter) { next_hold = first_hold_of(chapter); }
+
+void hold_screen(int n) {
+    const int place = next_hold < storyboard_hold_count() ? next_hold++ : -1;
+    console_present({PresentKind::hold, n, place});
     if (rolling_mode != 0)
         hold_rolling(n);
     else
