@@ -611,8 +611,9 @@ bool TerminalHost::take_signal_flags() {
         renderer_.invalidate();
         message_revision_.reset();
         // The rest of a frame the terminal no longer shows: the repaint
-        // clears the screen and sends every cell.
-        if (pending_sent_ < pending_.size()) pacing_.forget();
+        // clears the screen and sends every cell, at once, without waiting
+        // for an answer the terminal may have lost while it was away.
+        pacing_.forget();
         pending_.clear();
         pending_sent_ = 0;
     }
