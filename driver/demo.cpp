@@ -4,8 +4,8 @@
 #include "driver/demo.hpp"
 
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/look.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/browse/login_chapter.hpp"
 #include "scenes/browse/print_queues.hpp"
 #include "scenes/browse/sharing.hpp"

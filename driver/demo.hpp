@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 
 namespace kav {
 

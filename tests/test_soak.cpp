@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 #include "tools/passes.hpp"
 
 namespace kav {

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 #include "tools/passes.hpp"
 
 namespace kav {

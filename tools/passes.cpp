@@ -12,7 +12,7 @@
 
 #include "console/console.hpp"
 #include "driver/demo.hpp"
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 
 namespace kav {
 

@@ -9,11 +9,11 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
 #include "kit/text.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {

@@ -7,11 +7,11 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
-#include "pacing/pacing.hpp"
 
 namespace kav {
 

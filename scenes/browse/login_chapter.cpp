@@ -4,9 +4,9 @@
 #include "scenes/browse/login_chapter.hpp"
 
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/narration.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 #include "scenes/browse/browse_dialogs.hpp"
 #include "scenes/desktop/program_selector.hpp"

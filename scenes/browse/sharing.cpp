@@ -9,6 +9,7 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
@@ -16,7 +17,6 @@
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {

@@ -3,8 +3,8 @@
 
 #include "scenes/desktop/desktop_tour.hpp"
 
+#include "driver/pacing.hpp"
 #include "kit/narration.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/desktop/command_prompt.hpp"
 #include "scenes/desktop/program_selector.hpp"
 

@@ -9,12 +9,12 @@
 
 #include "console/colours.hpp"
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/glyphs.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 #include "kit/text.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/desktop/select_bar.hpp"
 
 namespace kav {

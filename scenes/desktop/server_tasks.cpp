@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/frames.hpp"
 #include "kit/narration.hpp"
 #include "kit/text.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/desktop/command_prompt.hpp"
 #include "scenes/desktop/program_selector.hpp"
 #include "scenes/desktop/select_bar.hpp"

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/look.hpp"
 #include "kit/narration.hpp"
 #include "kit/typing.hpp"
-#include "pacing/pacing.hpp"
 
 namespace kav {
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/glyphs.hpp"
@@ -15,7 +16,6 @@
 #include "kit/narration.hpp"
 #include "kit/text.hpp"
 #include "kit/typing.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {

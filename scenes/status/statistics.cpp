@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "driver/pacing.hpp"
 #include "kit/dialog.hpp"
 #include "kit/frames.hpp"
 #include "kit/lists.hpp"
 #include "kit/narration.hpp"
-#include "pacing/pacing.hpp"
 #include "scenes/admin_menus/admin_menus.hpp"
 
 namespace kav {

@@ -64,6 +64,11 @@ vga+=" 8=555555 9=ff5555 10=55ff55 11=ffff55 12=5555ff 13=ff55ff 14=55ffff 15=ff
 expect_set_then_reset() {  # what, expected end line
     expect_palette_set_then_reset "$vga" osc-palette-reset "$@"
     [ "$(report_value colours)" = ansi16 ] || fail "$1: colours $(report_value colours)"
+    # Frames in synchronized output (the pty reports mode 2026), and no end
+    # of it outside a frame on the way out.
+    report_has frame || fail "$1: no frame"
+    report_has unpaired-sync-end && fail "$1: mode 2026 ended outside a frame"
+    return 0
 }
 run_pty "${xterm[@]}" -- --osc4 "$start" "keys:q" -- "$KAVTOR"
 expect_set_then_reset "q in a rolling hold" "exit status=1"

@@ -11,7 +11,9 @@ for signal in TERM INT HUP QUIT; do
     stall text:Industry read:stop "${repaints[@]}" signal:$signal ended:1000
     took=$(reported "ended after")
     left=$(reported left)
-    [ "$left" -ge 16384 ] || fail "SIG$signal: only $left bytes were left unread, the pty never filled"
+    # What a pty holds depends on the sizes of the writes (from about 11 to
+    # 20 KiB): more than two whole repaints left unread is a full one.
+    [ "$left" -ge 8192 ] || fail "SIG$signal: only $left bytes were left unread, the pty never filled"
     expect_line() { grep -qx "$1" <<< "$report" || fail "SIG$signal: no \"$1\""; }
     expect_line "exit signal=$signal"
     expect_line "modes restored"

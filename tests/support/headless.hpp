@@ -15,7 +15,7 @@
 #include "console/console.hpp"
 #include "console/frame_text.hpp"
 #include "console/headless_host.hpp"
-#include "pacing/pacing.hpp"
+#include "driver/pacing.hpp"
 
 namespace kav::test {
 

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav::reel {

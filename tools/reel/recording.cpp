@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "console/headless_host.hpp"
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 #include "tools/json.hpp"
 #include "tools/passes.hpp"
 #include "tools/reel/reel.hpp"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "pacing/storyboard.hpp"
+#include "driver/storyboard.hpp"
 
 namespace kav {
 

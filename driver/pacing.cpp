@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-#include "pacing/pacing.hpp"
+#include "driver/pacing.hpp"
 
 #include <algorithm>
 
