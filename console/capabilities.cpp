@@ -12,6 +12,7 @@
 
 #include "console/cp437.hpp"
 #include "console/environment.hpp"
+#include "console/sequences.hpp"
 
 namespace kav {
 
@@ -21,32 +22,22 @@ constexpr char byte_esc = '\x1b';
 // A cursor position answer is ESC [ row ; column R; no screen needs more digits.
 constexpr std::size_t max_answer_digits = 4;
 
-constexpr std::string_view cursor_position_query = "\x1b[6n";
-
-// The colour questions. XTGETTCAP asks for RGB and for Tc in two queries: a
-// terminal stops at the first name of a query that it does not know.
-constexpr std::string_view tcap_query_rgb = "\x1bP+q524742\x1b\\";
-constexpr std::string_view tcap_query_tc = "\x1bP+q5463\x1b\\";
+// The colour questions' names (see tcap_query_rgb).
 constexpr std::array<std::string_view, 2> direct_colour_names = {"RGB", "Tc"};
-// A 24-bit background that no scene uses, read back (DECRQSS for SGR) and
-// reset: a terminal without 24-bit colour reports its nearest colour or none.
-constexpr std::string_view sgr_read_back = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
 // The parameters it reports for that background, ':' read as ';', with and
 // without the empty colour space field.
 constexpr std::array<std::string_view, 2> sgr_read_back_forms = {";48;2;1;2;3;", ";48;2;;1;2;3;"};
 // Each palette entry's colour (OSC 4), asked one entry at a time; a terminal
 // that tells them takes changes, and is given them back as it told them.
-constexpr std::string_view palette_query_start = "\x1b]4;";
+constexpr std::string_view palette_query_separator = ";";
 constexpr std::string_view palette_query_end = ";?\a";
 constexpr std::string_view palette_answer_start = "4;";
 constexpr std::string_view palette_colour_start = "rgb:";
 constexpr std::size_t max_hex_digits = 4;
-// Synchronized output's mode asked (DECRQM); the answer is ESC [ ? 2026 ; Ps $ y.
-constexpr std::string_view sync_mode_query = "\x1b[?2026$p";
+// Synchronized output's mode (sync_mode_query); the answer is ESC [ ? 2026 ; Ps $ y.
 constexpr int sync_mode = 2026;
-// The REP question: a glyph, then REP 2. Repeated, the glyph takes three
-// columns (six if wide); not repeated, one (two).
-constexpr std::string_view rep_question = "\x1b[2b";
+// The REP question: a glyph, then REP 2 (repeat_twice). Repeated, the glyph
+// takes three columns (six if wide); not repeated, one (two).
 constexpr int rep_repeated_advance = 3;
 // The UTF-8 question's glyph, a-umlaut: two bytes in UTF-8, one column in
 // every UTF-8 terminal (not of ambiguous width), and shown byte by byte it
@@ -259,7 +250,7 @@ std::string TerminalProbe::utf8_questions() const {
     if (caps_.probe_rep) {
         out += '\r';
         append_cp437_utf8(out, utf8_probe_glyph);
-        out += rep_question;
+        out += repeat_twice;
         out += cursor_position_query;
     }
     return out;
@@ -274,7 +265,8 @@ std::string TerminalProbe::query() const {
     }
     if (caps_.probe_palette)
         for (std::size_t n = 0; n < palette_entries; ++n) {
-            out += palette_query_start;
+            out += osc_palette_start;
+            out += palette_query_separator;
             out += std::to_string(n);
             out += palette_query_end;
         }
@@ -286,7 +278,7 @@ std::string TerminalProbe::query() const {
     }
     if (caps_.probe_rep) {
         out += "\rx";
-        out += rep_question;
+        out += repeat_twice;
         out += cursor_position_query;
     }
     if (caps_.probe_widths) out += utf8_questions();

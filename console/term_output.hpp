@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
-// Turning screen frames into the bytes a terminal needs: the SGR tables of
-// the colour modes, the glyph tables of the glyph sets, and a renderer that
-// sends only what changed. Pure: it returns bytes and never writes them.
+// Turning screen frames into the bytes a terminal needs: a renderer that
+// sends only what changed, from the colour and glyph tables of
+// console/term_tables.hpp. Pure: it returns bytes and never writes them.
 #pragma once
 
 #include <array>
@@ -15,65 +15,14 @@
 
 #include "console/capabilities.hpp"
 #include "console/screen.hpp"
+#include "console/sequences.hpp"
+#include "console/term_tables.hpp"
 
 namespace kav {
-
-// The SGR parameters (without ESC [ and m) for colour c in a mode.
-[[nodiscard]] std::string_view sgr_foreground(ColourMode mode, int colour);
-[[nodiscard]] std::string_view sgr_background(ColourMode mode, int colour);
-
-struct Rgb {
-    std::uint8_t r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-// The 16 PC colours as the VGA shows them, by colour number.
-extern const std::array<Rgb, 16> vga_palette;
-
-// The Linux console's palette: its 16 entries set to the VGA colours, and
-// back to the console's own.
-[[nodiscard]] std::string linux_palette_set();
-inline constexpr std::string_view linux_palette_reset = "\x1b]R";
-// The same for a terminal that takes palette changes in OSC 4 (xterm's
-// form): entries 0-15 set to the VGA colours in one string, ended as the
-// terminal ends its answers (BEL or ST); and on the way out a reset, then
-// each entry written back as the terminal told it.
-[[nodiscard]] std::string osc_palette_set(bool bel = false);
-[[nodiscard]] std::string osc_palette_restore(const SavedPalette& saved);
-// A terminal that is not UTF-8 has the DEC line-drawing set designated as G1
-// once per screen, and shifts to it (SO) and back to G0, ASCII (SI).
-inline constexpr std::string_view line_drawing_designate = "\x1b)0";
-inline constexpr std::string_view line_drawing_on = "\x0e";
-inline constexpr std::string_view line_drawing_off = "\x0f";
-// G0 and G1 both ASCII again, G0 in use: how the terminal is left.
-inline constexpr std::string_view charsets_reset = "\x0f\x1b(B\x1b)B";
-
-// What a terminal is sent for one code page 437 glyph.
-struct GlyphOut {
-    std::array<char, 4> bytes{};
-    std::uint8_t size = 0;
-    bool line_drawing = false;  // a byte to show in the line-drawing set
-    [[nodiscard]] std::string_view text() const { return {bytes.data(), size}; }
-};
-using GlyphTable = std::array<GlyphOut, 256>;
-
-// Each glyph's form in a glyph set, like the colour tables for colours.
-// Without line_drawing, frames take ASCII look-alikes on a terminal that is
-// not UTF-8 too, for text that is written without the renderer.
-[[nodiscard]] GlyphTable glyph_table(const GlyphSet& set, bool line_drawing = true);
-
-// What puts the terminal back on every way out: resets the colours, the G0
-// and G1 sets and the palette where they were changed, and shows the
-// cursor. Nothing of synchronized output: a host that left a frame half sent
-// ends it (sync_end) before this, and only then. At most max_restore_sequence bytes.
-[[nodiscard]] std::string restore_sequence(const TerminalCaps& caps);
-inline constexpr std::size_t max_restore_sequence = 512;
 
 // The line shown instead of the screen while the terminal is too small for
 // it: both sizes, in at most 40 columns.
 [[nodiscard]] std::string size_notice(int cols, int rows);
-
-inline constexpr std::string_view sync_begin = "\x1b[?2026h";
-inline constexpr std::string_view sync_end = "\x1b[?2026l";
 
 class TermRenderer {
 public:
@@ -131,6 +80,16 @@ private:
     // erased to the end of the line, whichever costs least with the move that
     // follows. Returns the column after the last cell it covered.
     int put_blanks(std::string& out, const CellGrid& cells, int x, int y);
+    // The run of blanks from x: the last to write, the last to erase, and
+    // whether it reaches the last column.
+    struct BlankRun {
+        int last_written;
+        int last_erased;
+        bool to_edge;
+    };
+    enum class BlankWay : std::uint8_t { write, repeat, erase_chars, erase_line };
+    [[nodiscard]] BlankRun scan_blanks(const CellGrid& cells, int x, int y) const;
+    [[nodiscard]] BlankWay cheapest_way(const CellGrid& cells, int x, int y, const BlankRun& run) const;
     // A run of one glyph in one attribute from x, written or repeated with
     // REP; a repeat never leaves the cursor in the last column.
     int put_run(std::string& out, const CellGrid& cells, int x, int y);

@@ -5,13 +5,9 @@
 
 #include <algorithm>
 
+#include "console/sequences.hpp"
+
 namespace kav {
-
-namespace {
-
-constexpr std::string_view cursor_position_query = "\x1b[6n";
-
-}  // namespace
 
 bool answers_position_queries(const ProbeAnswers& answers) {
     return answers.utf8_advance.has_value() || answers.rep_advance.has_value() ||

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The kavtor developers
 
 #include <array>
-#include <charconv>
 
 #include "console/cp437.hpp"
+#include "console/palette.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace kav::reel {
@@ -35,24 +35,6 @@ constexpr std::string_view blink_style =
 bool blank(std::uint8_t ch) {
     const char32_t u = cp437_to_unicode(ch);
     return u == U' ' || u == U'\u00A0';
-}
-
-// Parsed once from the terminal host's 24-bit colour table ("38;2;R;G;B").
-std::array<std::uint32_t, 16> read_palette() {
-    std::array<std::uint32_t, 16> palette{};
-    for (int c = 0; c < 16; ++c) {
-        const std::string_view sgr = sgr_foreground(ColourMode::truecolor, c);
-        std::uint32_t rgb = 0;
-        std::size_t at = sgr.find(';', sgr.find(';') + 1) + 1;  // after "38;2;"
-        for (int k = 0; k < 3; ++k) {
-            unsigned v = 0;
-            const auto [next, ec] = std::from_chars(sgr.data() + at, sgr.data() + sgr.size(), v);
-            rgb = (rgb << 8) | v;
-            at = static_cast<std::size_t>(next - sgr.data()) + 1;
-        }
-        palette[static_cast<std::size_t>(c)] = rgb;
-    }
-    return palette;
 }
 
 void append_rect(std::string& out, int x, int y, int width, int height, int colour, std::string_view cls = {}) {
@@ -102,10 +84,7 @@ void append_glyphs(std::string& out, const CellGrid& cells, int y) {
 
 }  // namespace
 
-std::uint32_t colour_rgb(int colour) {
-    static const std::array<std::uint32_t, 16> palette = read_palette();
-    return palette[static_cast<std::size_t>(colour & 15)];
-}
+std::uint32_t colour_rgb(int colour) { return packed_rgb(vga_palette[static_cast<std::size_t>(colour & 15)]); }
 
 std::string colour_hex(int colour) {
     static constexpr std::string_view digits = "0123456789abcdef";

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/headless_host.hpp"
+#include "console/palette.hpp"
 #include "driver/storyboard.hpp"
 #include "tools/json.hpp"
 #include "tools/passes.hpp"
@@ -25,13 +26,8 @@ void append_seconds(std::string& out, Millis ms) {
 // The palette in ANSI order, so a player shows the 16-colour mode's codes
 // (and the cube's first entries) in the PC's own colours.
 std::string ansi_order_palette() {
-    std::array<int, 16> pc_of_ansi{};
-    for (int pc = 0; pc < 16; ++pc) {
-        const std::string_view code = sgr_foreground(ColourMode::ansi16, pc);  // "3N" or "9N"
-        pc_of_ansi[static_cast<std::size_t>((code[1] - '0') + (code[0] == '9' ? 8 : 0))] = pc;
-    }
     std::string out;
-    for (int pc : pc_of_ansi) {
+    for (int pc : pc_colour_of_ansi) {
         if (!out.empty()) out += ':';
         out += colour_hex(pc);
     }
