@@ -54,8 +54,9 @@ stall text:Architecture text:Industry read:stop "${repaints[@]}" after:4500 read
     text:Distributed text:Workstations signal:TERM ended:1000
 lateness "stopped reader"
 buffered=$(reported buffered)
-# Linux's pty holds about 19 KB.
-[ "$buffered" -ge 16384 ] || fail "stopped reader: only $buffered bytes waited, the pty never filled"
+# What a pty holds depends on the sizes of the writes (from about 11 to
+# 20 KiB): more than two whole repaints waiting is a full one.
+[ "$buffered" -ge 8192 ] || fail "stopped reader: only $buffered bytes waited, the pty never filled"
 [ $((late[2] - 1500)) -le $slack_ms ] ||
     fail "stopped reader: bullet 3 came $((late[2] - 1500)) ms after the reader came back"
 on_time "stopped reader" 3
