@@ -304,12 +304,23 @@ void KeyDecoder::reset() {
     params_overflow_ = false;
 }
 
+bool KeyDecoder::make_room(std::size_t codes) {
+    while (queue_.size() + codes > max_queued) {
+        // Whole keys from the front: a 0 and its scan code, or one code.
+        auto at = queue_.begin();
+        while (at != queue_.end() && *at == quit_code) ++at;
+        if (at == queue_.end()) return false;
+        queue_.erase(at, at + (*at == 0 ? 2 : 1));
+    }
+    return true;
+}
+
 void KeyDecoder::push(int code) {
-    if (queue_.size() < max_queued) queue_.push_back(code);
+    if (make_room(1)) queue_.push_back(code);
 }
 
 void KeyDecoder::push_extended(int scan) {
-    if (queue_.size() + 2 > max_queued) return;
+    if (!make_room(2)) return;
     queue_.push_back(0);
     queue_.push_back(scan);
 }

@@ -22,9 +22,13 @@ public:
     // A lone Esc waits this long for the rest of a sequence before it counts
     // as the Esc key; terminals send a whole sequence in one write.
     static constexpr Millis esc_wait = 30;
-    // Codes queued beyond this are dropped, whole keys at a time, so a paste
-    // during a long animation cannot grow the queue without end.
+    // The queue holds at most this many codes, so a paste during a long
+    // animation cannot grow it without end. A key that finds it full makes
+    // room by dropping the oldest whole key that is not q: the key that ends
+    // the demo is never lost to a flood (a queue of nothing but q drops the
+    // newcomer, which one q already there makes up for).
     static constexpr std::size_t max_queued = 256;
+    static constexpr int quit_code = 'q';
 
     // Bytes read at time now (the same clock as expire()).
     void feed(std::string_view bytes, Millis now);
@@ -58,6 +62,7 @@ private:
     void start_utf8(std::uint8_t lead, bool keep);
     void push(int code);
     void push_extended(int scan);
+    bool make_room(std::size_t codes);
     void reset();
 
     State state_ = State::ground;

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <ctime>
 
+#include "console/ending_signals.hpp"
+
 namespace kav::term_signals {
 
 SignalShared g_shared;
@@ -22,19 +24,8 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<Millis>::is_
 
 namespace {
 
-// Every signal whose default action ends the process, besides the crashes
-// below: each restores the terminal first. The real-time signals too, from
-// SIGRTMIN to SIGRTMAX, which are only known at run time.
-// clang-format off
-constexpr std::array ending_signals = {
-    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2,
-    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
-#ifdef __linux__
-    // Linux's own; elsewhere SIGIO is ignored by default.
-    SIGIO,   SIGPWR,    SIGSTKFLT,
-#endif
-};
-// clang-format on
+// Every ending signal (console/ending_signals.hpp) restores the terminal
+// first, and so does each of the crashes below.
 constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Besides the ending signals, held off while bytes go to the terminal, so no
 // handler's bytes land inside a write.

@@ -9,9 +9,11 @@
 // typed in any pieces gives its own codes (Enter and Backspace in either
 // form as CR and BS); and pieces of 7-bit bytes that come at least the Esc
 // wait apart lose no byte and join nothing across a gap: the keys are those
-// of each piece read on its own. And the cursor position reports the decoder
+// of each piece read on its own. The cursor position reports the decoder
 // was told to expect, put between any two keys of a 7-bit stream and read in
 // any pieces, are each taken and none is a key: the keys are the stream's own.
+// And the quit key: a q after any run of other bytes, in the same write or
+// after the Esc wait, is always among the keys, however full the queue was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -156,11 +158,47 @@ void check_reports(const std::string& stream, FuzzedDataProvider& in) {
     if (comparable && got != want) fault("a position report changed the keys");
 }
 
+// The q comes in the same write as the last piece where that piece leaves
+// no sequence open (else the q would be part of it), and as a write of its
+// own after the Esc wait where it does.
+void check_quit_seen(const std::string& stream, FuzzedDataProvider& in, bool pop_between) {
+    KeyDecoder d;
+    std::vector<int> taken;
+    Millis t = 0;
+    for (std::size_t at = 0; at < stream.size();) {
+        const std::size_t n = std::min(in.ConsumeIntegralInRange<std::size_t>(1, max_piece), stream.size() - at);
+        const std::string_view piece = std::string_view(stream).substr(at, n);
+        at += n;
+        t += in.ConsumeIntegralInRange<Millis>(0, 2 * KeyDecoder::esc_wait);
+        if (at == stream.size()) {
+            KeyDecoder probe = d;
+            probe.feed(piece, t);
+            if (!probe.expiry()) {
+                d.feed(std::string(piece) + "q", t);
+                break;
+            }
+        }
+        d.feed(piece, t);
+        d.expire(t);
+        if (pop_between) drain(d, taken);
+        if (at == stream.size()) d.feed("q", t + KeyDecoder::esc_wait);
+    }
+    if (stream.empty()) d.feed("q", t);
+    d.expire(forever);
+    std::vector<int> last;
+    drain(d, last);
+    // The newest key is the q, a key by itself (not Alt+F10's 0, 113).
+    std::size_t key = 0;
+    for (std::size_t i = 0; i < last.size(); i += last[i] == 0 ? 2 : 1) key = i;
+    if (last.empty() || key + 1 != last.size() || last[key] != KeyDecoder::quit_code)
+        fault("a q after other keys was not seen");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const int mode = in.ConsumeIntegralInRange(0, 3);
+    const int mode = in.ConsumeIntegralInRange(0, 4);
     const bool pop_between = in.ConsumeBool();
     const std::string stream = in.ConsumeRandomLengthString(max_stream);
     if (mode == 1) {
@@ -173,6 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (mode == 3) {
         check_reports(stream, in);
+        return 0;
+    }
+    if (mode == 4) {
+        check_quit_seen(stream, in, pop_between);
         return 0;
     }
 

@@ -12,6 +12,7 @@
 
 #include "console/capabilities.hpp"
 #include "console/screen.hpp"
+#include "console/shown_text.hpp"
 #include "console/terminfo.hpp"
 
 namespace kav {
@@ -26,7 +27,7 @@ std::string size_text(int cols, int rows) { return std::to_string(cols) + " × "
 // What helps when TERM does not name a colour terminal this system knows.
 std::string run_with(std::string_view suggestion, std::string_view otherwise) {
     if (suggestion.empty()) return std::string(otherwise);
-    return "try TERM=" + std::string(suggestion) + " kavdemo";
+    return "try TERM=" + shown_text(suggestion) + " kavdemo";
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ std::string suggested_term(std::string_view term,
 
 std::vector<std::string> refusal_reasons(const DisplayFacts& facts, bool has_entry, std::string_view suggestion) {
     std::vector<std::string> reasons;
-    const std::string& term = facts.env.term;
+    // TERM comes from whoever started us (over ssh, from the client).
+    const std::string term = shown_text(facts.env.term);
     const bool colour = decide_caps(facts.env, facts.terminfo).colour_terminal;
     if (term.empty() || term == "dumb") {
         reasons.push_back((term.empty() ? std::string("TERM is not set") : std::string("TERM is dumb")) +

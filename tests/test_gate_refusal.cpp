@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -161,6 +162,24 @@ TEST(GateRefusal, ReasonsGoOnlyToAnOpenDescriptor) {
     ASSERT_GE(n, 0);
     got.resize(static_cast<std::size_t>(n));
     EXPECT_EQ(got, "first\nsecond\n");  // nothing of the bad ones either
+}
+
+// TERM comes from the client over ssh: a hostile one must not reach the
+// terminal that reads the reason, and a huge one must not bury it.
+TEST(GateRefusal, TermIsShownEscapedAndCut) {
+    const std::string hostile = "xt\x1b]0;pwn\a\x1b[2J";
+    for (const bool has_entry : {false, true}) {
+        const DisplayFacts facts{{.term = hostile}, {}, {80, 25}};
+        const Lines lines = refusal_reasons(facts, has_entry, "");
+        ASSERT_EQ(lines.size(), 1U);
+        EXPECT_NE(lines[0].find("TERM=xt\\x1b]0;pwn\\x07\\x1b[2J"), std::string::npos) << lines[0];
+        EXPECT_EQ(std::count_if(lines[0].begin(), lines[0].end(), [](char c) { return c >= 0 && c < 0x20; }), 0);
+    }
+    const DisplayFacts huge{{.term = std::string(100'000, 'x')}, {}, {80, 25}};
+    const Lines lines = refusal_reasons(huge, false, "");
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_LT(lines[0].size(), 400U);
+    EXPECT_NE(lines[0].find("xxx…"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -227,15 +227,41 @@ TEST(KeyDecoder, GarbageIsDroppedWhole) {
     for (const Case& c : cases) EXPECT_EQ(decode_all(c.bytes), c.codes) << printable(c.bytes);
 }
 
-TEST(KeyDecoder, QueueIsBoundedByWholeKeys) {
-    KeyDecoder d;
-    d.feed(std::string(KeyDecoder::max_queued - 1, 'x'), 0);
-    d.feed("\x1b[A", 0);  // an extended key needs two places: dropped whole
-    d.feed("yz", 0);
-    Codes got = drain(d);
-    ASSERT_EQ(got.size(), KeyDecoder::max_queued);
-    EXPECT_EQ(got.back(), 'y');
-    EXPECT_EQ(std::count(got.begin(), got.end(), 0), 0);
+TEST(KeyDecoder, QueueIsBoundedByWholeKeysAndNeverDropsQ) {
+    const std::size_t full = KeyDecoder::max_queued;
+    const std::string xs(full + 44, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Codes front;  // the oldest codes left
+        Codes back;   // the newest codes left
+    };
+    const Case cases[] = {
+        // A paste of 300 keys and a q in one write: the oldest x make room.
+        {"q after a flood", xs + "q", {'x'}, {'x', 'q'}},
+        // An extended key needs two places: two old keys go, never half of one.
+        {"extended key at the brim", std::string(full - 1, 'x') + "\x1b[A" + "yz", {'x'}, {0, 72, 'y', 'z'}},
+        {"old extended keys go whole", "\x1b[A" + xs, {'x'}, {'x'}},
+        // The q that came first stays first, whatever follows.
+        {"q before a flood", "aq" + xs + "\x1b[B", {'q', 'x'}, {'x', 0, 80}},
+        {"q amid a flood", xs + "q" + xs, {'q', 'x'}, {'x'}},
+        // Nothing but q: the newcomers go, q is still there.
+        {"a flood of q", std::string(full + 10, 'q') + "x", {'q'}, {'q'}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        d.feed(c.bytes, 0);
+        const Codes got = drain(d);
+        ASSERT_EQ(got.size(), full) << c.what;
+        EXPECT_EQ(Codes(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(c.front.size())), c.front) << c.what;
+        EXPECT_EQ(Codes(got.end() - static_cast<std::ptrdiff_t>(c.back.size()), got.end()), c.back) << c.what;
+        // Every 0 has its scan code.
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            if (got[i] != 0) continue;
+            EXPECT_TRUE(i + 1 < got.size() && got[i + 1] != 0) << c.what;
+            ++i;
+        }
+    }
 }
 
 // The answers to the cursor position queries the decoder was told to expect:

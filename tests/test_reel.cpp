@@ -7,10 +7,13 @@
 #include <png.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/capabilities.hpp"
@@ -238,6 +241,50 @@ TEST(ReelPage, FillsEachSlotOnceAndKeepsInlinedPartsInTheirElements) {
     for (const Refused& r : refused) {
         why.clear();
         EXPECT_FALSE(reel::player_page({r.page, r.script, r.style, "{}"}, why)) << r.script << r.style;
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(ReelPage, TheLivePageCarriesTheStillsGlyphsAndEveryHoldsChapterAndLabel) {
+    constexpr std::string_view page =
+        "<script type=\"application/json\">@@DEMO_DATA@@</script><script>@@DEMO_SCRIPT@@</script>";
+    std::vector<reel::Hold> holds(2);
+    holds[0].number = 1;
+    holds[0].label = "slides · Kestrovanne features (1/13)";
+    holds[0].seconds = 3;
+    holds[1].number = 1000;  // no such hold in the table
+    holds[1].label = "</script> · x";
+    std::string why;
+    const auto out = reel::live_page(page, "main();", holds, why);
+    ASSERT_TRUE(out) << why;
+    const std::string head = "<script type=\"application/json\">";
+    const std::string tail = "</script><script>main();</script>";
+    ASSERT_EQ(out->substr(0, head.size()), head);
+    ASSERT_EQ(out->substr(out->size() - tail.size()), tail);
+    const std::string data(out->substr(head.size(), out->size() - head.size() - tail.size()));
+    // The page draws what the still draws: the ninth column of a line-drawing code included.
+    std::string glyphs = "\"glyphs\":[";
+    for (int row = 0; row < reel::vga_cell_height; ++row) glyphs += std::to_string(reel::vga_glyph_row(0, row)) + ",";
+    EXPECT_NE(data.find(glyphs), std::string::npos);
+    std::string line_drawing;
+    for (int row = 0; row < reel::vga_cell_height; ++row)
+        line_drawing += "," + std::to_string(reel::vga_glyph_row(0xC4, row));
+    EXPECT_NE(data.find(line_drawing), std::string::npos);
+    EXPECT_NE(data.find("\"palette\":[\"#000000\",\"#0000aa\""), std::string::npos);
+    EXPECT_NE(data.find("{\"seconds\":3,\"chapter\":\"slides · Feature slides\",\"title\":\"Kestrovanne features "
+                        "(1/13)\",\"label\":\"slides · Kestrovanne features (1/13)\"}"),
+              std::string::npos);
+    // A label cannot end the element that holds the data.
+    EXPECT_EQ(data.find("</script"), std::string::npos);
+    EXPECT_NE(data.find("\"title\":\"\\u003c/script> · x\""), std::string::npos);
+
+    for (const auto& [tmpl, script] : std::array<std::pair<std::string_view, std::string_view>, 3>{{
+             {page, "s = '</script>'"},
+             {"<script>@@DEMO_SCRIPT@@</script>", ""},
+             {"@@DEMO_DATA@@ @@DEMO_DATA@@ @@DEMO_SCRIPT@@", ""},
+         }}) {
+        why.clear();
+        EXPECT_FALSE(reel::live_page(tmpl, script, holds, why)) << tmpl;
         EXPECT_FALSE(why.empty());
     }
 }
@@ -473,6 +520,63 @@ TEST(ReelVideo, PicturesOnlyWhereTheScreenOrItsBlinkingChanges) {
     EXPECT_EQ(reel::video_format_of("a/demo.gif"), reel::VideoFormat::gif);
     EXPECT_EQ(reel::video_format_of("demo.mp4"), reel::VideoFormat::mp4);
     EXPECT_FALSE(reel::video_format_of("demo.avi"));
+}
+
+std::uint32_t be32_at(std::string_view s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<std::uint8_t>(s[at + i]);
+    return v;
+}
+
+TEST(ReelVideo, TheSrgbProfileIsAWholeIccDisplayProfile) {
+    const std::string icc = reel::srgb_icc_profile();
+    ASSERT_GE(icc.size(), 132U);
+    EXPECT_EQ(be32_at(icc, 0), icc.size());
+    EXPECT_EQ(icc.substr(12, 12), "mntrRGB XYZ ");
+    EXPECT_EQ(icc.substr(36, 4), "acsp");
+    // Every tag a display profile needs, each inside the profile, on a
+    // four-byte boundary, and of the type its kind takes.
+    const std::map<std::string, std::string> want = {
+        {"desc", "desc"}, {"cprt", "text"}, {"wtpt", "XYZ "}, {"rXYZ", "XYZ "}, {"gXYZ", "XYZ "},
+        {"bXYZ", "XYZ "}, {"rTRC", "curv"}, {"gTRC", "curv"}, {"bTRC", "curv"},
+    };
+    const std::uint32_t count = be32_at(icc, 128);
+    std::map<std::string, std::string> got;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::size_t entry = 132 + 12 * k;
+        const std::uint32_t offset = be32_at(icc, entry + 4);
+        const std::uint32_t size = be32_at(icc, entry + 8);
+        ASSERT_LE(offset + size, icc.size()) << icc.substr(entry, 4);
+        EXPECT_EQ(offset % 4, 0U) << icc.substr(entry, 4);
+        got[icc.substr(entry, 4)] = icc.substr(offset, 4);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(reel::srgb_icc_profile(), icc);  // the same bytes every time
+}
+
+TEST(ReelVideo, AGifGetsItsProfileAfterItsColourTable) {
+    // GIF89a, a 1 x 1 screen: with a colour table of 2 entries, and without.
+    const std::string with_table = std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) + "RGBrgb" + ";";
+    const std::string without = std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00", 13) + ";";
+    const std::string profile(600, 'p');
+    for (const std::string& gif : {with_table, without}) {
+        const std::size_t table = gif.size() - 14;
+        const std::string out = reel::gif_with_profile(gif, profile);
+        EXPECT_EQ(out.substr(0, 13 + table), gif.substr(0, 13 + table));
+        std::size_t at = 13 + table;
+        ASSERT_EQ(out.substr(at, 14), "\x21\xFF\x0BICCRGBG1012");
+        at += 14;
+        std::string blocks;
+        while (static_cast<std::uint8_t>(out.at(at)) != 0) {
+            const std::size_t n = static_cast<std::uint8_t>(out[at]);
+            blocks += out.substr(at + 1, n);
+            at += 1 + n;
+        }
+        EXPECT_EQ(blocks, profile);
+        EXPECT_EQ(out.substr(at + 1), ";");  // the rest as it was
+    }
+    EXPECT_THROW((void)reel::gif_with_profile("GIF87a", profile), std::runtime_error);
+    EXPECT_THROW((void)reel::gif_with_profile(with_table.substr(0, 15), profile), std::runtime_error);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // Plays the storyboard headless in manual mode, a space at every hold, and
 // writes one JSON line per hold and one for the exit screen:
 // {"kind":"hold"|"exit","value":N,"cursor":[x,y],"text":[25 rows],"attr":[25 rows]}
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/frame_text.hpp"
@@ -47,9 +49,20 @@ int main(int argc, char**) {
         return 2;
     }
     kav::HeadlessHost host;
-    const int status = kav::play_manual_pass(host, [](const kav::Frame& f) {
-        if (f.reason.kind == kav::PresentKind::hold || f.reason.kind == kav::PresentKind::exit)
-            std::fputs(frame_json(f).c_str(), stdout);
+    // The first write error, told once at the end: a full disk or a closed
+    // standard output is a failure, not a short file with status 0.
+    int write_error = 0;
+    const int status = kav::play_manual_pass(host, [&](const kav::Frame& f) {
+        if (write_error != 0) return;
+        if (f.reason.kind == kav::PresentKind::hold || f.reason.kind == kav::PresentKind::exit) {
+            const std::string line = frame_json(f);
+            if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) write_error = errno != 0 ? errno : EIO;
+        }
     });
+    if (write_error == 0 && std::fflush(stdout) != 0) write_error = errno != 0 ? errno : EIO;
+    if (write_error != 0) {
+        std::fprintf(stderr, "kavframes: cannot write standard output: %s\n", std::strerror(write_error));
+        return 1;
+    }
     return status == 0 ? 0 : 1;
 }

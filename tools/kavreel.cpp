@@ -4,24 +4,24 @@
 // Pictures and recordings of the storyboard, made by playing it headless:
 // an asciicast of one rolling pass, the player page that plays it, a video
 // of the same pass, contact sheets of every hold and stills of one hold.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/environment.hpp"
+#include "console/shown_text.hpp"
+#include "tools/reel/output.hpp"
 #include "tools/reel/reel.hpp"
 
 namespace {
@@ -29,16 +29,18 @@ namespace {
 constexpr std::string_view usage_text =
     "usage: kavreel cast [--colours truecolor|256|16] [-o FILE]\n"
     "       kavreel page --template FILE --script FILE --style FILE [--colours truecolor|256|16] [-o FILE]\n"
+    "       kavreel live --template FILE --script FILE [-o FILE]\n"
     "       kavreel sheet [--format html|png] [-o FILE]\n"
     "       kavreel svg --hold N|NAME [-o FILE]\n"
     "       kavreel png --hold N|NAME [-o FILE]\n"
-    "       kavreel video -o FILE.webm|FILE.mp4|FILE.gif [--ffmpeg PROGRAM]\n"
+    "       kavreel video -o FILE.webm|FILE.mp4|FILE.gif [--seconds S] [--ffmpeg PROGRAM]\n"
     "cast   one rolling pass as an asciicast v2 recording, a marker at every hold\n"
     "page   the player page: the template with the player's script and style and that recording\n"
+    "live   the live page: the template with the demo's web build, drawn as the VGA does\n"
     "sheet  every hold of a manual pass as one HTML page or one PNG picture\n"
     "svg    hold N of a manual pass, or the first hold named NAME, as an SVG picture\n"
     "png    the same hold as the VGA text mode shows it, a 720 x 400 PNG picture\n"
-    "video  one rolling pass as a video, encoded by ffmpeg\n";
+    "video  one rolling pass (or its first S seconds) as a video, encoded by ffmpeg\n";
 
 constexpr int status_usage = 2;
 constexpr int status_failed = 1;
@@ -55,15 +57,12 @@ struct Command {
 const std::vector<Command> commands = {
     {"cast", {"--colours", "-o"}, {}},
     {"page", {"--template", "--script", "--style", "--colours", "-o"}, {"--template", "--script", "--style"}},
+    {"live", {"--template", "--script", "-o"}, {"--template", "--script"}},
     {"sheet", {"--format", "-o"}, {}},
     {"svg", {"--hold", "-o"}, {"--hold"}},
     {"png", {"--hold", "-o"}, {"--hold"}},
-    {"video", {"-o", "--ffmpeg"}, {"-o"}},
+    {"video", {"-o", "--seconds", "--ffmpeg"}, {"-o"}},
 };
-
-// The most kavreel reads of a template, script or style: far more than any
-// player needs, far less than memory.
-constexpr off_t max_input_bytes = 16 * 1024 * 1024;
 
 using Options = std::map<std::string, std::string, std::less<>>;
 
@@ -89,115 +88,36 @@ kav::ColourMode colour_mode(const Options& opts) {
     throw UsageError{};
 }
 
+// The latest start SOURCE_DATE_EPOCH may give: the end of the year 9999,
+// the last time every date format can write.
+constexpr std::int64_t latest_epoch = 253'402'300'799;
+
 // The recording's start as its header gives it: SOURCE_DATE_EPOCH where a
 // build asks for output it can reproduce, else the pass's own zero, so two
-// builds of the same demo give the same bytes.
+// builds of the same demo give the same bytes. A value that is not a time
+// is refused, not taken for another one.
 std::int64_t recording_time() {
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-        char* end = nullptr;
-        const long long t = std::strtoll(epoch, &end, 10);
-        if (end != epoch && *end == '\0' && t >= 0) return t;
-    }
-    return 0;
-}
-
-std::string errno_text() { return std::strerror(errno); }
-
-// An input file named by `option`: a regular file of at most max_input_bytes.
-// Opened without waiting, so a FIFO neither blocks nor is read.
-std::string read_input(std::string_view option, const std::string& path) {
-    const std::string what = std::string(option) + " " + path;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + what + ": " + errno_text());
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0) throw std::runtime_error("cannot read " + what + ": " + errno_text());
-    if (S_ISDIR(st.st_mode)) throw std::runtime_error(what + " is a directory, not a file");
-    if (!S_ISREG(st.st_mode)) throw std::runtime_error(what + " is not a regular file");
-    if (st.st_size > max_input_bytes)
-        throw std::runtime_error(what + " is larger than " + std::to_string(max_input_bytes / (1024 * 1024)) + " MiB");
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw std::runtime_error("cannot read " + what + ": " + errno_text());
-        if (n == 0) break;  // shortened while we read: take what is there
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-    return text;
-}
-
-// Makes `target` by having `write` fill a temporary file beside it and
-// renaming that over it: a failed or interrupted run leaves the old file as
-// it was. A symbolic link's file is replaced, not the link; a target that is
-// not a regular file (/dev/stdout, a FIFO) is written as it is, since
-// renaming would replace the device or pipe itself.
-void replace_file(const std::string& target, const std::function<void(const std::string& temp)>& write) {
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        write(target);
-        return;
-    }
-    std::string path = target;
-    if (char* real = realpath(target.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
-    }
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = dir + "." + base + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + errno_text());
-    // mkstemp makes the file for its owner alone; the result gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    try {
-        write(temp);
-        if (rename(temp.c_str(), path.c_str()) != 0)
-            throw std::runtime_error("cannot write " + path + ": " + errno_text());
-    } catch (...) {
-        unlink(temp.c_str());
-        throw;
-    }
-}
-
-void write_text(const std::string& temp, const std::string& text, const std::string& path) {
-    const int fd = open(temp.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + errno_text());
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const std::string why = errno_text();
-            close(fd);
-            throw std::runtime_error("cannot write " + path + ": " + why);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // A pipe or terminal cannot be synced; a file that cannot is not written.
-    struct stat st {};
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if ((regular && fsync(fd) != 0) || close(fd) != 0)
-        throw std::runtime_error("cannot write " + path + ": " + errno_text());
+    const std::string_view epoch = kav::env_or_empty("SOURCE_DATE_EPOCH");
+    if (epoch.empty()) return 0;
+    const std::string shown = "SOURCE_DATE_EPOCH=" + kav::shown_text(epoch);
+    std::int64_t t = 0;
+    const auto [end, error] = std::from_chars(epoch.data(), epoch.data() + epoch.size(), t);
+    if (end != epoch.data() + epoch.size() || (error != std::errc{} && error != std::errc::result_out_of_range))
+        throw std::runtime_error(shown + " is not a number of seconds");
+    if (error == std::errc::result_out_of_range || t < 0 || t > latest_epoch)
+        throw std::runtime_error(shown + " is out of range: it must be from 0 to " + std::to_string(latest_epoch));
+    return t;
 }
 
 void write_output(const Options& opts, const std::string& text) {
     const auto it = opts.find("-o");
     if (it == opts.end()) {
-        std::cout << text << std::flush;
-        if (!std::cout) throw std::runtime_error("cannot write standard output");
+        kav::reel::write_text({STDOUT_FILENO, {}}, text, "standard output");
         return;
     }
-    replace_file(it->second, [&](const std::string& temp) { write_text(temp, text, it->second); });
+    const std::string shown = kav::shown_text(it->second);
+    kav::reel::replace_file(it->second,
+                            [&](const kav::reel::OutputPlace& place) { kav::reel::write_text(place, text, shown); });
 }
 
 std::string cast(const Options& opts) {
@@ -209,10 +129,12 @@ const kav::reel::Hold& find_hold(const std::vector<kav::reel::Hold>& holds, cons
     const bool number = !which.empty() && which.find_first_not_of("0123456789") == std::string::npos;
     for (const kav::reel::Hold& h : holds)
         if (number ? std::to_string(h.number) == which : h.name == which) return h;
-    throw std::runtime_error("no hold " + which + " in a pass of " + std::to_string(holds.size()) + " holds");
+    throw std::runtime_error("no hold " + kav::shown_text(which) + " in a pass of " + std::to_string(holds.size()) +
+                             " holds");
 }
 
 std::string make(std::string_view command, const Options& opts) {
+    using kav::reel::read_input;
     if (command == "cast") return cast(opts);
     if (command == "page") {
         const std::string page = read_input("--template", opts.at("--template"));
@@ -225,6 +147,14 @@ std::string make(std::string_view command, const Options& opts) {
         return std::move(*out);
     }
     const auto holds = kav::reel::manual_pass_holds();
+    if (command == "live") {
+        const std::string page = read_input("--template", opts.at("--template"));
+        const std::string script = read_input("--script", opts.at("--script"));
+        std::string why;
+        auto out = kav::reel::live_page(page, script, holds, why);
+        if (!out) throw std::runtime_error(why);
+        return std::move(*out);
+    }
     if (command == "sheet") {
         const auto format = opts.find("--format");
         if (format == opts.end() || format->second == "html") return kav::reel::contact_sheet(holds);
@@ -237,21 +167,41 @@ std::string make(std::string_view command, const Options& opts) {
 }
 
 // The video goes straight from ffmpeg into the temporary file.
+// --seconds: a positive number of seconds, to the millisecond at most.
+std::optional<kav::Millis> video_length(const Options& opts) {
+    const auto it = opts.find("--seconds");
+    if (it == opts.end()) return std::nullopt;
+    const std::string_view text = it->second;
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view frac = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+    const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (whole.empty() || whole.size() > 9 || !digits(whole) || frac.size() > 3 || !digits(frac) ||
+        (dot != std::string_view::npos && frac.empty()))
+        throw UsageError{};
+    kav::Millis ms = std::stoll(std::string(whole)) * 1000;
+    if (!frac.empty()) ms += std::stoll((std::string(frac) + "00").substr(0, 3));
+    if (ms <= 0) throw UsageError{};
+    return ms;
+}
+
 void make_video(const Options& opts) {
     const std::string& path = opts.at("-o");
     const auto format = kav::reel::video_format_of(path);
     if (!format) throw UsageError{};
     const auto ffmpeg = opts.find("--ffmpeg");
+    const std::optional<kav::Millis> length = video_length(opts);
     std::vector<kav::reel::TimedScreen> screens;
     const auto events = kav::reel::record_rolling_pass(kav::ColourMode::truecolor, [&](const kav::Frame& f) {
         if (!screens.empty() && screens.back().cells == f.cells && screens.back().cursor_x == f.cursor_x &&
             screens.back().cursor_y == f.cursor_y)
             return;
+        if (length && f.time >= *length) return;
         screens.push_back({f.time, f.cells, f.cursor_x, f.cursor_y});
     });
-    replace_file(path, [&](const std::string& temp) {
-        kav::reel::write_video(screens, events.back().time, *format, ffmpeg == opts.end() ? "ffmpeg" : ffmpeg->second,
-                               temp);
+    const kav::Millis end = length ? std::min(*length, events.back().time) : events.back().time;
+    kav::reel::replace_file(path, [&](const kav::reel::OutputPlace& place) {
+        kav::reel::write_video(screens, end, *format, ffmpeg == opts.end() ? "ffmpeg" : ffmpeg->second, place);
     });
 }
 
@@ -271,6 +221,9 @@ int main(int argc, char** argv) {
             make_video(opts);
         else
             write_output(opts, make(command->name, opts));
+    } catch (const kav::reel::Interrupted& interrupted) {
+        // What it made is gone; now it ends as the signal asked.
+        kav::reel::end_by_signal(interrupted.signal);
     } catch (const UsageError&) {
         std::fputs(usage_text.data(), stderr);
         return status_usage;

@@ -88,10 +88,14 @@ async function recordingHolds(page) {
         const events = document.getElementById("recording").textContent.split("\n")
             .filter((l) => l.startsWith("[")).map(JSON.parse);
         const out = [];
+        // shows: the hold's last output, where a pause came between it and the hold.
+        let output = 0;
         events.forEach(([time, code, data], i) => {
+            if (code === "o") output = time;
             if (code !== "m") return;
             const next = events.slice(i + 1).find((e) => e[1] === "o" || e[1] === "m");
-            out.push({ time, ends: next ? next[0] : time, label: data });
+            const previous = out.length > 0 ? out[out.length - 1].time : -1;
+            out.push({ time, shows: output > previous ? output : time, ends: next ? next[0] : time, label: data });
         });
         return out;
     });
@@ -126,6 +130,17 @@ async function checkPlayer(context) {
         await expectScreen(page, holds[0]);
     });
 
+    await step("played from the page as it opens, the slides draw on the first hold's screen", async () => {
+        await page.click(".ap-player");
+        await page.waitForFunction((t) => window.kavreel.player.getCurrentTime() >= t, markers[1] + 0.1,
+            { timeout: 10000 });
+        await page.evaluate(() => window.kavreel.player.pause());
+        const t = await time();
+        assert.ok(t < marks[1].ends, `played on to ${t}, past hold 2`);
+        await expectScreen(page, holds[1]);
+        assert.match(await label(), /^hold 2 of /);
+    });
+
     await step("rolling play goes through a later hold without stopping and shows it", async () => {
         const k = holds.findIndex((h, i) => i > holds.length / 3 && h.value >= 3);
         await seek(markers[k] - 0.5);
@@ -145,7 +160,7 @@ async function checkPlayer(context) {
     await step("a seek right after the change to stepping stands", async () => {
         const k = 30;
         await page.evaluate((t) => {
-            document.querySelector("input[value=stepping]").click();
+            document.getElementById("stepping").click();
             return window.kavreel.player.seek(t);
         }, markers[k]);
         assert.equal(await page.evaluate(() => window.kavreel.stepping), true);
@@ -161,6 +176,9 @@ async function checkPlayer(context) {
         { what: "a 1 s hold", k: holds.findIndex((h, i) => h.value === 1 && i + 1 < holds.length), press: "Space" },
         { what: "a hold before a 7 s animation", k: markers.findIndex((m, i) => i + 1 < markers.length && animation(i) >= 7),
             press: "ArrowRight" },
+        // A second Space while the animation plays neither rewinds it nor holds it up.
+        { what: "a hold before a 7 s animation, Space again", k: markers.findIndex((m, i) => i + 1 < markers.length &&
+            animation(i) >= 7), press: "Space", again: 2000 },
     ];
     for (const c of nextCases) {
         await step(`next from ${c.what} (hold ${c.k + 1}, by ${c.press}) shows hold ${c.k + 2} in time`, async () => {
@@ -172,6 +190,10 @@ async function checkPlayer(context) {
             const started = Date.now();
             if (c.press.startsWith("#")) await page.click(c.press);
             else await page.keyboard.press(c.press);
+            if (c.again) {
+                await page.waitForTimeout(c.again);
+                await page.keyboard.press(c.press);
+            }
             // Slack for the browser's and the test's own delays under load; a next
             // that first played out the rest of the hold (a second at the least)
             // would still come too late.
@@ -234,8 +256,48 @@ async function checkPlayer(context) {
         });
     }
 
+    await step("at the holds a pause leads to, the label names the hold as soon as its screen shows", async () => {
+        const paused = marks.map((m, k) => ({ ...m, k })).filter((m) => m.time - m.shows >= 0.05);
+        assert.ok(paused.length > 0, "no hold follows a pause");
+        for (const m of paused) {
+            await seek((m.shows + m.time) / 2);
+            await expectScreen(page, holds[m.k]);
+            await page.waitForTimeout(200);  // the label's own refresh
+            assert.match(await label(), new RegExp(`^hold ${m.k + 1} of`), `at ${await time()}, between ${m.shows} and ${m.time}`);
+        }
+        console.log(`  ${paused.length} such holds`);
+    });
+
     assert.deepEqual(errors, [], "console errors on the player page");
     await page.close();
+
+    await step("by keyboard alone: stepping chosen, → steps on, focus shows, the help names the hold keys", async () => {
+        const opened = await openPlayer(context);
+        const p = opened.page;
+        for (let tabs = 0; tabs < 10 && await p.evaluate(() => document.activeElement.id) !== "stepping"; ++tabs)
+            await p.keyboard.press("Tab");
+        const outline = await p.evaluate(() => {
+            const style = getComputedStyle(document.activeElement);
+            return { id: document.activeElement.id, style: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+        });
+        assert.equal(outline.id, "stepping", "Tab reaches the stepping control");
+        assert.ok(outline.style !== "none" && outline.width >= 2, `focus drawn as ${JSON.stringify(outline)}`);
+        await p.keyboard.press("Enter");
+        await p.waitForFunction(() => window.kavreel.stepping);
+        await p.keyboard.press("ArrowRight");
+        await p.waitForFunction(() => document.getElementById("status").textContent.startsWith("hold 2 of"), null,
+            { timeout: 10000 });
+        assert.equal(await p.evaluate(() => window.kavreel.stepping), true, "still stepping after →");
+        assert.equal(await p.getAttribute("#stepping", "aria-pressed"), "true");
+        await p.focus(".ap-wrapper");
+        await p.keyboard.press("?");
+        await p.waitForSelector(".ap-overlay-help");
+        const help = await p.textContent(".ap-overlay-help");
+        assert.match(help, /← \/ → - previous \/ next hold/);
+        assert.doesNotMatch(help, /5 seconds/);
+        assert.deepEqual(opened.errors, [], "console errors on the player page");
+        await p.close();
+    });
 
     await step("a #hold-N address opens the page at hold N", async () => {
         const n = 41;

@@ -16,3 +16,16 @@ skip_if_registry_unreachable() {
         exit 77
     fi
 }
+
+# Installs the pinned browser driver of tests/browser into $1, or exits:
+# skipped where the registry cannot be reached, failed otherwise.
+install_browser_driver() {
+    local driver=$1 log
+    mkdir -p "$driver"
+    cp "$KAV_SOURCE/tests/browser/package.json" "$KAV_SOURCE/tests/browser/package-lock.json" "$driver/"
+    log=$(cd "$driver" && npm ci --ignore-scripts --no-audit --no-fund 2>&1) && return 0
+    skip_if_registry_unreachable
+    echo "$log"
+    echo "FAIL: the browser driver did not install"
+    exit 1
+}

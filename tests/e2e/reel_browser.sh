@@ -30,13 +30,7 @@ if ! cmake --build "$KAV_BUILD" --target kavreel_player >"$work/build.log" 2>&1;
 fi
 
 driver="$KAV_BUILD/browser-test"
-mkdir -p "$driver"
-cp "$KAV_SOURCE/tests/browser/package.json" "$KAV_SOURCE/tests/browser/package-lock.json" "$driver/"
-if ! (cd "$driver" && npm ci --ignore-scripts --no-audit --no-fund) >"$work/npm.log" 2>&1; then
-    skip_if_registry_unreachable
-    cat "$work/npm.log"
-    fail "the browser driver did not install"
-fi
+install_browser_driver "$driver"
 
 "$KAV_BUILD/kavreel" sheet -o "$work/sheet.html" || fail "kavreel sheet failed"
 "$KAV_BUILD/kavframes" >"$work/frames.jsonl" || fail "kavframes failed"

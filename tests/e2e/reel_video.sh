@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The kavtor developers
 # kavreel's video of one rolling pass, decoded with ffmpeg: each format lasts
-# the pass's nominal length within one picture, and the GIF's picture at a
-# hold's time is that hold's still, pixel for pixel (the cursor's scan lines
-# aside, which blink). Skipped where ffmpeg is not installed.
+# exactly the pass and declares its colour space, two runs are the same
+# bytes, and the GIF's picture at a hold's time is that hold's still, pixel
+# for pixel (the cursor's scan lines aside, which blink). Skipped where
+# ffmpeg is not installed.
 set -u
 : "${KAV_BUILD:?KAV_BUILD must name the build directory}"
 command -v ffmpeg >/dev/null 2>&1 || { echo "ffmpeg is not installed: skipped"; exit 77; }
@@ -24,13 +25,33 @@ length=$(tail -n 1 "$work/reel.cast" | jq '.[0]')
 mapfile -t marks < <(jq -n -r '[inputs][1:][] | select(.[1] == "m") | .[0]' "$work/reel.cast")
 "$KAV_BUILD/kavframes" | grep '^{"kind":"hold"' >"$work/holds.jsonl" || fail "kavframes gave no holds"
 
-# The shortest picture the video has: the cursor's 8 frames of the VGA's 70 Hz.
-picture=0.115
+# Each format lasts exactly the pass, to the millisecond, and says its
+# pictures are sRGB (a GIF with an ICC profile, the only way it has).
 for format in gif webm mp4; do
     "$KAVREEL" video -o "$work/demo.$format" || fail "kavreel video -o demo.$format failed"
     got=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/demo.$format")
-    awk -v a="$got" -v b="$length" -v d="$picture" 'BEGIN { exit !(a - b <= d && b - a <= d) }' ||
+    awk -v a="$got" -v b="$length" 'BEGIN { exit !(a - b < 0.0005 && b - a < 0.0005) }' ||
         fail "the $format video lasts $got s, the pass $length s"
+    if [ "$format" = gif ]; then
+        LC_ALL=C grep -qaF 'ICCRGBG1012' "$work/demo.gif" && LC_ALL=C grep -qaF 'mntrRGB XYZ ' "$work/demo.gif" ||
+            fail "the GIF has no colour profile"
+        continue
+    fi
+    colours=$(ffprobe -v error -show_entries stream=color_space,color_primaries,color_transfer,color_range \
+        -of compact=p=0 "$work/demo.$format")
+    [ "$colours" = "color_range=tv|color_space=bt709|color_transfer=iec61966-2-1|color_primaries=bt709" ] ||
+        fail "the $format video declares $colours"
+done
+# Two runs give the same bytes (a short piece: the first 7.5 s), and the
+# piece lasts what was asked.
+for format in gif webm mp4; do
+    for run in 1 2; do
+        "$KAVREEL" video --seconds 7.5 -o "$work/piece$run.$format" || fail "kavreel video --seconds 7.5 failed"
+    done
+    cmp -s "$work/piece1.$format" "$work/piece2.$format" || fail "two runs of the $format video differ"
+    got=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/piece1.$format")
+    awk -v a="$got" 'BEGIN { exit !(a - 7.5 < 0.0005 && 7.5 - a < 0.0005) }' ||
+        fail "the $format piece of 7.5 s lasts $got s"
 done
 ls -l "$work"/demo.* | awk '{ print "  " $5 " bytes  " $NF }'
 
@@ -50,4 +71,4 @@ for k in 14 41 78 ${#marks[@]}; do
     [ "$size" = $((720 * 400 * 3)) ] || fail "the video's picture at $at s is $size bytes"
     [ "$others" = 0 ] || fail "the video at $at s differs from hold $k's still in $others bytes"
 done
-echo "ok: three formats last the pass; the GIF shows four holds' stills at their times"
+echo "ok: three formats last the pass, say sRGB and are the same bytes twice; the GIF shows four holds' stills at their times"

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "driver/storyboard.hpp"
 #include "tools/json.hpp"
 #include "tools/reel/reel.hpp"
 
@@ -70,26 +71,18 @@ std::string markup_text(std::string_view utf8) {
     return out;
 }
 
-std::optional<std::string> player_page(const PageParts& parts, std::string& why) {
-    // The player's own files go in as they are, so they must not be able to
-    // close the element that holds them.
-    if (contains_folded(parts.script, "</script") || contains_folded(parts.script, "<!--")) {
-        why = "the player script contains \"</script\" or \"<!--\" and cannot be inlined";
-        return std::nullopt;
-    }
-    if (contains_folded(parts.style, "</style")) {
-        why = "the player style contains \"</style\" and cannot be inlined";
-        return std::nullopt;
-    }
-    struct Slot {
-        std::string_view name;
-        std::string text;
-        std::size_t at = std::string_view::npos;
-    };
-    std::array<Slot, 3> slots = {{{style_slot, std::string(parts.style)},
-                                  {script_slot, std::string(parts.script)},
-                                  {recording_slot, json_for_script_element(parts.cast)}}};
-    const std::string_view page = parts.page_template;
+namespace {
+
+struct Slot {
+    std::string_view name;
+    std::string text;
+    std::size_t at = std::string_view::npos;
+};
+
+// The template with each slot's name, found exactly once and none inside
+// another, replaced by its text.
+template <std::size_t N>
+std::optional<std::string> fill_slots(std::string_view page, std::array<Slot, N> slots, std::string& why) {
     for (Slot& s : slots) {
         s.at = page.find(s.name);
         if (s.at == std::string_view::npos || page.find(s.name, s.at + 1) != std::string_view::npos) {
@@ -114,6 +107,83 @@ std::optional<std::string> player_page(const PageParts& parts, std::string& why)
     }
     out.append(page.substr(from));
     return out;
+}
+
+// A script put in as it is must not be able to close the element that holds it.
+bool script_inlines(std::string_view script, std::string_view what, std::string& why) {
+    if (!contains_folded(script, "</script") && !contains_folded(script, "<!--")) return true;
+    why = "the " + std::string(what) + " contains \"</script\" or \"<!--\" and cannot be inlined";
+    return false;
+}
+
+constexpr std::string_view demo_script_slot = "@@DEMO_SCRIPT@@";
+constexpr std::string_view demo_data_slot = "@@DEMO_DATA@@";
+
+// What the page needs to draw as `kavreel png` does and to name the holds:
+// the glyph rows with their ninth column, the palette, the blink periods and
+// every hold of a manual pass with its chapter, its title there and its label.
+std::string demo_data_json(const std::vector<Hold>& holds) {
+    std::string out =
+        "{\"cell\":[" + std::to_string(vga_cell_width) + "," + std::to_string(vga_cell_height) + "],\"glyphs\":[";
+    for (int code = 0; code < 256; ++code) {
+        for (int row = 0; row < vga_cell_height; ++row) {
+            if (code > 0 || row > 0) out += ',';
+            out += std::to_string(vga_glyph_row(static_cast<std::uint8_t>(code), row));
+        }
+    }
+    out += "],\"palette\":[";
+    for (int c = 0; c < 16; ++c) {
+        if (c > 0) out += ',';
+        append_json_string(out, colour_hex(c));
+    }
+    // The periods to the microsecond, from a thousand of the adapter's changes.
+    constexpr int changes = 1000;
+    out += "],\"cursorLines\":[" + std::to_string(vga_cursor_first_line) + "," + std::to_string(vga_cursor_last_line) +
+           "],\"cursorChange\":" + std::to_string(static_cast<double>(blink_change(changes, true)) / changes) +
+           ",\"textChange\":" + std::to_string(static_cast<double>(blink_change(changes, false)) / changes) +
+           ",\"holds\":[";
+    for (const Hold& h : holds) {
+        if (&h != &holds.front()) out += ',';
+        const std::optional<StoryHold> story = story_hold(h.number - 1);
+        out += "{\"seconds\":" + std::to_string(h.seconds) + ",\"chapter\":";
+        append_json_string(
+            out, story ? std::string(story->chapter.part) + " · " + std::string(story->chapter.title) : std::string());
+        out += ",\"title\":";
+        append_json_string(out, story
+                                    ? std::string(story->run.title) + " (" + std::to_string(story->number_in_chapter) +
+                                          "/" + std::to_string(hold_count_of(story->chapter.chapter)) + ")"
+                                    : h.label);
+        out += ",\"label\":";
+        append_json_string(out, h.label);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> player_page(const PageParts& parts, std::string& why) {
+    // The player's own files go in as they are.
+    if (!script_inlines(parts.script, "player script", why)) return std::nullopt;
+    if (contains_folded(parts.style, "</style")) {
+        why = "the player style contains \"</style\" and cannot be inlined";
+        return std::nullopt;
+    }
+    return fill_slots(parts.page_template,
+                      std::array<Slot, 3>{{{style_slot, std::string(parts.style)},
+                                           {script_slot, std::string(parts.script)},
+                                           {recording_slot, json_for_script_element(parts.cast)}}},
+                      why);
+}
+
+std::optional<std::string> live_page(std::string_view page_template, std::string_view script,
+                                     const std::vector<Hold>& holds, std::string& why) {
+    if (!script_inlines(script, "demo script", why)) return std::nullopt;
+    return fill_slots(page_template,
+                      std::array<Slot, 2>{{{demo_data_slot, json_for_script_element(demo_data_json(holds))},
+                                           {demo_script_slot, std::string(script)}}},
+                      why);
 }
 
 }  // namespace kav::reel

@@ -20,6 +20,7 @@
 #include "console/host.hpp"
 #include "console/screen.hpp"
 #include "console/term_output.hpp"
+#include "tools/reel/output.hpp"
 
 namespace kav::reel {
 
@@ -103,6 +104,9 @@ inline constexpr int vga_cell_height = 16;
 inline constexpr int vga_width = screen_width * vga_cell_width;
 inline constexpr int vga_height = screen_height * vga_cell_height;
 inline constexpr std::string_view vga_font_family = "kavreel VGA";
+// Mode 3's cursor: scan lines 13 and 14 of the cell.
+inline constexpr int vga_cursor_first_line = 13;
+inline constexpr int vga_cursor_last_line = 14;
 
 // Row `row` (0-15) of a code's glyph as the adapter sends it to the screen:
 // 9 pixels, the leftmost in bit 8; the ninth repeats the eighth for the
@@ -156,9 +160,16 @@ struct VideoStep {
 
 enum class VideoFormat { webm, mp4, gif };
 [[nodiscard]] std::optional<VideoFormat> video_format_of(std::string_view path);
-// Encodes those pictures with the ffmpeg program into out_path. Throws on failure.
+// An ICC profile that says colours are sRGB, and a GIF with one: a GIF has
+// no other way to say what its colours are.
+[[nodiscard]] std::string srgb_icc_profile();
+[[nodiscard]] std::string gif_with_profile(std::string gif, std::string_view profile);
+
+// Encodes those pictures with the ffmpeg program into the place. Throws on
+// failure, and Interrupted for an ending signal, with nothing of its own
+// left behind either way.
 void write_video(const std::vector<TimedScreen>& screens, Millis end, VideoFormat format, const std::string& ffmpeg,
-                 const std::string& out_path);
+                 const OutputPlace& out);
 
 // The player page: the template with the player's script and style and the
 // recording put in. nullopt and a reason when a part cannot be inlined.
@@ -169,6 +180,12 @@ struct PageParts {
     std::string_view cast;
 };
 [[nodiscard]] std::optional<std::string> player_page(const PageParts& parts, std::string& why);
+
+// The live page: the template with the demo's web build (its script, the
+// wasm inside) and what the page needs to draw the VGA screen and name the
+// holds of `holds`. nullopt and a reason when the script cannot be inlined.
+[[nodiscard]] std::optional<std::string> live_page(std::string_view page_template, std::string_view script,
+                                                   const std::vector<Hold>& holds, std::string& why);
 
 // Text made safe to put inside HTML or XML text and attribute values (for a
 // JSON string, kav::json_string).

@@ -21,10 +21,6 @@ namespace {
 
 #include "tools/reel/vga_font.inc"
 
-// Mode 3's cursor: scan lines 13 and 14 of the cell.
-constexpr int cursor_first_line = 13;
-constexpr int cursor_last_line = 14;
-
 // The picture is 70 Hz; the cursor changes every 8 frames and blinking
 // text every 16.
 constexpr double vga_frames_per_second = 70.086;
@@ -79,7 +75,7 @@ VgaPicture vga_picture(const CellGrid& cells, int cursor_x, int cursor_y, BlinkP
             const bool cursor_here = cursor_on && x + 1 == cursor_x && y + 1 == cursor_y;
             for (int line = 0; line < vga_cell_height; ++line) {
                 std::uint16_t bits = text_shown ? vga_glyph_row(cell.ch, line) : 0;
-                if (cursor_here && line >= cursor_first_line && line <= cursor_last_line) bits = 0x1FF;
+                if (cursor_here && line >= vga_cursor_first_line && line <= vga_cursor_last_line) bits = 0x1FF;
                 std::uint8_t* px =
                     &pic.rgb[(static_cast<std::size_t>(y * vga_cell_height + line) * vga_width + x * vga_cell_width) *
                              3];

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The kavtor developers
+
+// The signals that end a process by default, for the programs that must
+// put something right before they go (the terminal, temporary files).
+#pragma once
+
+#include <array>
+#include <csignal>
+
+namespace kav {
+
+// Every signal whose default action ends the process, besides the crashes
+// (SEGV, BUS, FPE, ILL, ABRT). The real-time signals too, from SIGRTMIN to
+// SIGRTMAX, which are only known at run time.
+// clang-format off
+inline constexpr std::array ending_signals = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
+#ifdef __linux__
+    // Linux's own; elsewhere SIGIO is ignored by default.
+    SIGIO,   SIGPWR,    SIGSTKFLT,
+#endif
+};
+// clang-format on
+
+}  // namespace kav
