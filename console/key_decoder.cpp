@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "console/cp437.hpp"
 
@@ -238,7 +239,22 @@ std::optional<int> decode_sequence(bool ss3, std::string_view text, std::uint8_t
     return scan_for(found->key, mods);
 }
 
+// ESC [ row ; column R: both numbers there and not 0.
+bool is_position_report(std::string_view text, std::uint8_t final) {
+    if (final != 'R') return false;
+    const auto params = parse_params(text);
+    return params && params->count == 2 && params->value[0] > 0 && params->value[1] > 0;
+}
+
 }  // namespace
+
+void KeyDecoder::expect_position_report() {
+    // Beyond the bound a report comes as it would unasked: a report is not
+    // worth remembering that many of.
+    if (reports_owed_ < max_reports_owed) ++reports_owed_;
+}
+
+std::size_t KeyDecoder::take_position_reports() { return std::exchange(reports_taken_, 0); }
 
 void KeyDecoder::feed(std::string_view bytes, Millis now) {
     if (bytes.empty()) return;
@@ -414,6 +430,11 @@ void KeyDecoder::in_sequence(std::uint8_t byte) {
         const std::string text = params_;
         reset();
         if (!whole) return;
+        if (!ss3 && reports_owed_ > 0 && is_position_report(text, byte)) {
+            --reports_owed_;
+            ++reports_taken_;
+            return;
+        }
         if (const auto scan = decode_sequence(ss3, text, byte)) push_extended(*scan);
         return;
     }

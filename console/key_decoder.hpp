@@ -37,6 +37,15 @@ public:
     // When expire() next has something to settle.
     [[nodiscard]] std::optional<Millis> expiry() const;
 
+    // Cursor position reports (ESC [ row ; column R) the terminal owes for
+    // queries sent to it. While one is owed, such a sequence is taken as the
+    // report and never queued as a key: xterm sends F3 with a modifier as
+    // ESC [ 1 ; modifier R, which only being owed tells from a report on row 1.
+    static constexpr std::size_t max_reports_owed = 16;
+    void expect_position_report();
+    // The reports taken since the last call.
+    [[nodiscard]] std::size_t take_position_reports();
+
     [[nodiscard]] bool has_key() const { return !queue_.empty(); }
     // The oldest queued code; only when has_key().
     int pop_key();
@@ -64,6 +73,8 @@ private:
     int utf8_length_ = 0;
     bool utf8_keep_ = true;  // false: an Alt+character the PC has no code for
     Millis last_byte_ = 0;
+    std::size_t reports_owed_ = 0;
+    std::size_t reports_taken_ = 0;
     std::deque<int> queue_;
 };
 

@@ -161,16 +161,30 @@ bool TerminalHost::send_pending() {
     return true;
 }
 
-bool TerminalHost::output_due() const {
-    return output_open_ && (pending_sent_ < pending_.size() || frame_due_ || bell_due_);
+bool TerminalHost::output_due(bool paced) {
+    const bool held = paced && frame_due_ && !pacing_.ready(now());
+    return output_open_ && (pending_sent_ < pending_.size() || ((frame_due_ || bell_due_) && !held));
 }
 
-void TerminalHost::send_frames() {
-    // A frame is rendered only once the terminal has taken the one before:
-    // after a stall it gets one difference to the newest frame, not every
-    // frame it missed.
+void TerminalHost::note_answers() {
+    if (decoder_.take_position_reports() > 0) pacing_.answered(now());
+}
+
+void TerminalHost::send_frames(bool paced) {
+    // A frame is rendered only once the terminal has taken the one before
+    // (and, paced, shown it): after a stall it gets one difference to the
+    // newest frame, not every frame it missed.
     if (!send_pending()) return;
-    if (frame_due_) pending_ = renderer_.render(last_cells_, last_cursor_x_, last_cursor_y_);
+    if (paced && frame_due_ && !pacing_.ready(now())) return;
+    if (frame_due_) {
+        pending_ = renderer_.render(last_cells_, last_cursor_x_, last_cursor_y_);
+        // A frame that changed nothing sends nothing, and asks nothing.
+        if (!pending_.empty() && !draining_answers_) {
+            const std::string_view query = pacing_.frame_sent(now());
+            if (!query.empty()) decoder_.expect_position_report();
+            pending_ += query;
+        }
+    }
     if (bell_due_) pending_ += '\a';
     frame_due_ = bell_due_ = false;
     send_pending();
@@ -178,7 +192,8 @@ void TerminalHost::send_frames() {
 
 void TerminalHost::settle(Millis deadline) {
     for (;;) {
-        send_frames();
+        // What is settled goes now, answered or not.
+        send_frames(false);
         const Millis t = now();
         if (!output_due() || t >= deadline) return;
         const int timeout = deadline == forever ? -1 : static_cast<int>(std::min<Millis>(deadline - t, INT_MAX));
@@ -228,7 +243,9 @@ void TerminalHost::begin_screen() {
     if (ask && g_shared.raw_active.load() && in_foreground()) {
         probe_.emplace(caps_);
         write_tty(renderer_.clear() + probe_->query());
-        caps_ = decide_caps(env_, terminfo_, await_probe_answers());
+        const ProbeAnswers answers = await_probe_answers();
+        caps_ = decide_caps(env_, terminfo_, answers);
+        pacing_ = ViewerPacing(answers_position_queries(answers));
         // The answers may have changed what the way out must put back.
         set_restore_sequence(caps_);
         teletype_glyphs_ = glyph_table(caps_.glyphs, false);
@@ -259,7 +276,9 @@ bool TerminalHost::take_signal_flags() {
         renderer_.invalidate();
         message_revision_.reset();
         // The rest of a frame the terminal no longer shows: the repaint
-        // clears the screen and sends every cell.
+        // clears the screen and sends every cell, at once, without waiting
+        // for an answer the terminal may have lost while it was away.
+        pacing_.forget();
         pending_.clear();
         pending_sent_ = 0;
     }
@@ -309,6 +328,7 @@ void TerminalHost::read_input() {
             write_tty(probe_->take_follow_up());
         } else {
             decoder_.feed(bytes, now());
+            note_answers();
         }
         return;
     }
@@ -341,12 +361,15 @@ bool TerminalHost::wait(Millis deadline, bool want_key) {
         if (want_key && decoder_.has_key()) return true;
         if (want_key && !input_open_) return false;
         if (t >= deadline || (probe_ && (probe_->complete() || !input_open_))) return false;
+        if (draining_answers_ && (!pacing_.awaiting() || !input_open_)) return false;
 
         Millis until = deadline;
         if (const auto due = decoder_.expiry()) until = std::min(until, *due);
+        // A frame held for the viewer's answer goes at the latest then.
+        if (const auto due = pacing_.deadline(); due && frame_due_ && *due > t) until = std::min(until, *due);
         const int timeout = until == forever ? -1 : static_cast<int>(std::min<Millis>(until - t, INT_MAX));
         const bool poll_input = input_open_ && g_shared.raw_wanted.load();
-        const auto events = static_cast<short>((poll_input ? POLLIN : 0) | (output_due() ? POLLOUT : 0));
+        const auto events = static_cast<short>((poll_input ? POLLIN : 0) | (output_due(true) ? POLLOUT : 0));
         // Watched while the input is open even when no key is wanted: a
         // terminal that goes away reports its hang-up.
         const int watched = events != 0 || input_open_ ? tty_fd_ : -1;
@@ -403,7 +426,11 @@ void TerminalHost::write_stdout(std::string_view text) {
 }
 
 void TerminalHost::exit(int status) {
-    settle(now() + last_frame_wait);
+    const Millis deadline = now() + last_frame_wait;
+    settle(deadline);
+    // The answer to the last frame's query would reach the shell after us.
+    draining_answers_ = true;
+    wait(deadline, false);
     restore_terminal(false);
     std::exit(status);
 }

@@ -14,6 +14,7 @@
 #include "console/host.hpp"
 #include "console/key_decoder.hpp"
 #include "console/term_output.hpp"
+#include "console/viewer_pacing.hpp"
 
 namespace kav {
 
@@ -66,11 +67,14 @@ private:
     void write_tty(std::string_view bytes);
     // Sends what the terminal takes now; true once nothing is pending.
     bool send_pending();
-    // The pending bytes, then the newest frame and a bell, if due.
-    void send_frames();
-    [[nodiscard]] bool output_due() const;
+    // The pending bytes, then the newest frame and a bell, if due; paced,
+    // the frame waits while pacing_ holds it back.
+    void send_frames(bool paced = true);
+    [[nodiscard]] bool output_due(bool paced = false);
     // Sends everything due, waiting for the terminal until the deadline.
     void settle(Millis deadline);
+    // Tells pacing_ of the answers the key decoder took.
+    void note_answers();
 
     int tty_fd_;
     bool stdout_is_tty_;
@@ -86,6 +90,10 @@ private:
     // Runs while begin_screen waits for the probe's answers.
     std::optional<TerminalProbe> probe_;
     TermRenderer renderer_;
+    ViewerPacing pacing_;
+    // Set on the way out: a wait ends once no answer is owed, so that none
+    // reaches the shell after us.
+    bool draining_answers_ = false;
 
     // The frame last presented, to repaint after a resize or a resume.
     bool have_frame_ = false;

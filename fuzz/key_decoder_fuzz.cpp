@@ -9,9 +9,11 @@
 // typed in any pieces gives its own codes (Enter and Backspace in either
 // form as CR and BS); and pieces of 7-bit bytes that come at least the Esc
 // wait apart lose no byte and join nothing across a gap: the keys are those
-// of each piece read on its own. And the quit key: a q after any run of
-// other bytes, in the same write or after the Esc wait, is always among
-// the keys, however full the queue was.
+// of each piece read on its own. The cursor position reports the decoder
+// was told to expect, put between any two keys of a 7-bit stream and read in
+// any pieces, are each taken and none is a key: the keys are the stream's own.
+// And the quit key: a q after any run of other bytes, in the same write or
+// after the Esc wait, is always among the keys, however full the queue was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -106,6 +108,56 @@ void check_gaps(const std::string& stream, FuzzedDataProvider& in) {
     if (got != want) fault("a gap of the Esc wait lost or joined bytes");
 }
 
+// Reports, each of a random position, between the keys of the stream made
+// 7-bit: only where the stream stands between keys (nothing waits to settle),
+// as a terminal writes an answer whole between two keystrokes.
+void check_reports(const std::string& stream, FuzzedDataProvider& in) {
+    std::string keys;
+    for (char c : stream) keys += static_cast<char>(c & 0x7F);
+    std::string mixed;
+    std::size_t owed = 0;
+    KeyDecoder prefix;
+    for (char c : keys) {
+        if (!prefix.expiry() && in.ConsumeBool()) {
+            mixed += "\x1b[" + std::to_string(in.ConsumeIntegralInRange(1, 999)) + ";" +
+                     std::to_string(in.ConsumeIntegralInRange(1, 999)) + "R";
+            ++owed;
+        }
+        prefix.feed(std::string_view(&c, 1), 0);
+        mixed += c;
+    }
+    owed = std::min(owed, KeyDecoder::max_reports_owed);
+    KeyDecoder d;
+    for (std::size_t k = 0; k < owed; ++k) d.expect_position_report();
+    std::vector<int> got;
+    std::size_t taken = 0;
+    Millis t = 0;
+    for (std::size_t at = 0; at < mixed.size();) {
+        const std::size_t n = std::min(in.ConsumeIntegralInRange<std::size_t>(1, max_piece), mixed.size() - at);
+        t += in.ConsumeIntegralInRange<Millis>(0, KeyDecoder::esc_wait - 1);
+        d.feed(std::string_view(mixed).substr(at, n), t);
+        at += n;
+        d.expire(t);
+        taken += d.take_position_reports();
+        drain(d, got);
+    }
+    d.expire(forever);
+    taken += d.take_position_reports();
+    drain(d, got);
+    std::vector<int> want;
+    {
+        KeyDecoder alone;
+        alone.feed(keys, 0);
+        alone.expire(forever);
+        drain(alone, want);
+    }
+    if (taken != owed) fault("an owed position report was not taken");
+    // Past the bound, a report comes as an unasked one would; and taking keys
+    // between the pieces leaves room that the whole stream did not have.
+    const bool comparable = owed < KeyDecoder::max_reports_owed && want.size() + 2 <= KeyDecoder::max_queued;
+    if (comparable && got != want) fault("a position report changed the keys");
+}
+
 // The q comes in the same write as the last piece where that piece leaves
 // no sequence open (else the q would be part of it), and as a write of its
 // own after the Esc wait where it does.
@@ -146,7 +198,7 @@ void check_quit_seen(const std::string& stream, FuzzedDataProvider& in, bool pop
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const int mode = in.ConsumeIntegralInRange(0, 3);
+    const int mode = in.ConsumeIntegralInRange(0, 4);
     const bool pop_between = in.ConsumeBool();
     const std::string stream = in.ConsumeRandomLengthString(max_stream);
     if (mode == 1) {
@@ -158,6 +210,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (mode == 3) {
+        check_reports(stream, in);
+        return 0;
+    }
+    if (mode == 4) {
         check_quit_seen(stream, in, pop_between);
         return 0;
     }

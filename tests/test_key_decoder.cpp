@@ -264,6 +264,65 @@ TEST(KeyDecoder, QueueIsBoundedByWholeKeysAndNeverDropsQ) {
     }
 }
 
+// The answers to the cursor position queries the decoder was told to expect:
+// taken out of the stream between keys, each counted, none a key; one not
+// owed is what it was before (F3 with a modifier at row 1, nothing below).
+TEST(KeyDecoder, OwedPositionReportsAreTakenNotKeys) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t owed;
+        Codes codes;
+        std::size_t taken;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"\x1b[1;1R", 1, {}, 1},                  // would be plain F3
+        {"\x1b[1;5R", 1, {}, 1},                  // would be Ctrl+F3
+        {"a\x1b[25;80Rb", 1, {'a', 'b'}, 1},
+        {"\x1b[12;40R\x1b[1;1Rq", 2, {'q'}, 2},
+        {"\x1b[1;1R\x1b[1;5R", 1, {0, 96}, 1},    // one owed: the second is the key
+        {"\x1b[1;5R", 0, {0, 96}, 0},
+        {"\x1b[1;1R", 0, {0, 61}, 0},
+        {"\x1b[9;9Rz", 0, {'z'}, 0},               // dropped, as any unknown sequence
+        {"\x1b[1;5Rq", 1, {'q'}, 1},
+        {"\x1b[0;5R", 1, {}, 0},                   // no such position: not a report
+        {"\x1b[;5R", 1, {}, 0},
+        {"\x1b[5R", 1, {0, 96}, 0},               // one number: the older Ctrl+F3
+        {"\x1bO1;1R", 1, {0, 61}, 0},             // SS3: F3, never a report
+        {"\x1b[1;1\rq", 1, {13, 'q'}, 0},          // broken off
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        for (std::size_t k = 0; k < c.owed; ++k) d.expect_position_report();
+        d.feed(c.bytes, 0);
+        d.expire(1000);
+        EXPECT_EQ(drain(d), c.codes) << printable(c.bytes);
+        EXPECT_EQ(d.take_position_reports(), c.taken) << printable(c.bytes);
+        EXPECT_EQ(d.take_position_reports(), 0U) << printable(c.bytes);
+    }
+}
+
+TEST(KeyDecoder, ReportSplitAcrossReadsWithinTheWaitIsStillTaken) {
+    KeyDecoder d;
+    d.expect_position_report();
+    d.feed("\x1b[2", 0);
+    d.feed("5;8", KeyDecoder::esc_wait - 1);
+    d.feed("0R ", 2 * KeyDecoder::esc_wait - 2);
+    EXPECT_EQ(drain(d), Codes{' '});
+    EXPECT_EQ(d.take_position_reports(), 1U);
+}
+
+TEST(KeyDecoder, OwedReportsAreBounded) {
+    KeyDecoder d;
+    for (std::size_t k = 0; k < KeyDecoder::max_reports_owed + 5; ++k) d.expect_position_report();
+    std::string answers;
+    for (std::size_t k = 0; k < KeyDecoder::max_reports_owed + 1; ++k) answers += "\x1b[1;1R";
+    d.feed(answers, 0);
+    EXPECT_EQ(d.take_position_reports(), KeyDecoder::max_reports_owed);
+    EXPECT_EQ(drain(d), (Codes{0, 61}));
+}
+
 }  // namespace
 
 }  // namespace kav

@@ -36,6 +36,9 @@ run_pty() {
 report_has() { grep -qxF -- "$1" "$REPORT"; }
 report_value() { sed -n "s/^$1 //p" "$REPORT" | tail -1; }
 report_count() { grep -cxF -- "$1" "$REPORT"; }
+# The queries before the first frame: the start-up probe's (a terminal that
+# answers is then asked its cursor position at the end of every frame).
+probe_query_count() { awk '$0 == "frame" { exit } $0 == "query" { n++ } END { print n + 0 }' "$REPORT"; }
 
 # The line number in the report of the first (or, with -l, last) line that is $1.
 line_of() {

@@ -16,7 +16,7 @@ to_selector=("text:Open Architecture" "keys:             " "text:Program Selecto
 
 # A CJK terminal: every glyph outside ASCII two columns wide.
 run_pty "${utf8[@]}" -- --wide "${to_selector[@]}" "dump:$COMPAT_DIR/selector" "keys:q" -- "$KAVTOR" -m
-[ "$(report_count query)" = 6 ] || fail "expected four width queries and two REP questions"
+[ "$(probe_query_count)" = 6 ] || fail "expected four width queries and two REP questions"
 [ "$(report_value wraps)" = 0 ] || fail "a glyph went past column 80"
 report_has "exit status=1" || fail "no quit"
 LC_ALL=C grep -q '[^ -~]' "$COMPAT_DIR/selector" && fail "a glyph outside ASCII on the wide terminal: $(cat "$COMPAT_DIR/selector")"
@@ -36,7 +36,7 @@ grep -qF "┌─────" "$COMPAT_DIR/narrow" && grep -qF "Use ← or →" 
 # No answer: the time-out and no more, the glyphs as they were. A key typed
 # while the probe waits is read at the first hold (rolling mode: q quits).
 run_pty "${utf8[@]}" -- --silent query "keys:q" -- "$KAVTOR"
-[ "$(report_count query)" = 6 ] || fail "expected four width queries and two REP questions"
+[ "$(probe_query_count)" = 6 ] || fail "expected four width queries and two REP questions"
 wait_ms=$(report_value probe-wait-ms)
 [ -n "$wait_ms" ] && [ "$wait_ms" -le 1000 ] || fail "start-up waited ${wait_ms:-forever} ms for the answers"
 report_has "exit status=1" || fail "the q typed during the probe was lost"
@@ -51,7 +51,7 @@ run_pty "${utf8[@]}" -- --silent --wide "text:Open Architecture" "keys:q" -- "$K
 # with one two-byte glyph. One that shows each byte of it keeps the
 # line-drawing set and is sent nothing else outside ASCII.
 run_pty TERM=xterm-256color LANG=en_US.ISO-8859-1 -- --latin1 "text:Open Architecture" "dump:$COMPAT_DIR/latin1" "keys:q" -- "$KAVTOR"
-[ "$(report_count query)" = 2 ] || fail "a terminal that is not UTF-8: expected the UTF-8 and REP questions alone"
+[ "$(probe_query_count)" = 2 ] || fail "a terminal that is not UTF-8: expected the UTF-8 and REP questions alone"
 [ "$(report_value bytes-outside-ascii)" = 2 ] || fail "bytes outside ASCII besides the question's glyph"
 grep -qF "┌─────" "$COMPAT_DIR/latin1" || fail "frames not in the line-drawing set: $(cat "$COMPAT_DIR/latin1")"
 [ "$(report_value charset)" = "ascii cursor shown" ] || fail "the line-drawing set left selected"
@@ -64,7 +64,7 @@ wait_ms=$(report_value probe-wait-ms)
 # No locale at all (an ssh session that was not given the client's) on a
 # terminal that decodes UTF-8: its glyphs, with their widths asked as well.
 run_pty TERM=xterm-256color -- "${to_selector[@]}" "dump:$COMPAT_DIR/c-locale" "keys:q" -- "$KAVTOR" -m
-[ "$(report_count query)" = 7 ] || fail "C locale: expected the UTF-8 question, four width queries and two REP questions"
+[ "$(probe_query_count)" = 7 ] || fail "C locale: expected the UTF-8 question, four width queries and two REP questions"
 [ "$(report_value wraps)" = 0 ] || fail "C locale: a glyph went past column 80"
 grep -qF "┌─────" "$COMPAT_DIR/c-locale" && grep -qF "Use ← or →" "$COMPAT_DIR/c-locale" &&
     grep -qF "│  ■N" "$COMPAT_DIR/c-locale" || fail "C locale, UTF-8 terminal: not its glyphs: $(cat "$COMPAT_DIR/c-locale")"
@@ -74,5 +74,5 @@ LC_ALL=C grep -q '[^ -~]' "$COMPAT_DIR/c-locale-wide" && fail "C locale, wide te
 
 # A dumb terminal: nothing is asked.
 run_pty TERM=dumb LC_ALL=C.UTF-8 -- "text:Open Architecture" "keys:q" -- "$KAVTOR"
-[ "$(report_count query)" = 0 ] || fail "a dumb terminal was probed"
+[ "$(probe_query_count)" = 0 ] || fail "a dumb terminal was probed"
 echo "ok"

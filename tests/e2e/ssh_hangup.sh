@@ -5,15 +5,17 @@
 # connection, sshd closes the pty, and kavtor ends at once; a client that
 # falls silent without closing anything (stopped here, as a network cut or a
 # suspended laptop would leave it) is noticed by the recipe's alive check,
-# and kavtor ends soon after. sshd (9.2) gives up on a silent client after
-# about 2 * ClientAliveInterval * (ClientAliveCountMax + 1) seconds, a little
-# less (4.8 s for 1 s and 2 here; 58.8 s for the recipe's 10 s and 2), so
-# that is the bound, with room to spare.
-# In rolling and in manual mode.
+# with the values the recipe ships, and kavtor ends soon after. sshd (9.2)
+# asks only once nothing has moved for ClientAliveInterval seconds and gives
+# up after about 2 * interval * (count + 1) of such quiet; the rolling demo
+# falls quiet for a viewer that no longer answers within 15 s (the gaps
+# between its frames doubling from 1 s), so 15 + 2 * interval * (count + 1)
+# is the bound docs/kiosk.md states, here with a few seconds for a busy
+# machine. In rolling and in manual mode.
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/ssh_helpers.bash"
 
-alive_limit=$((2 * SSH_ALIVE_INTERVAL * (SSH_ALIVE_COUNT + 1)))
+alive_limit=$((15 + 2 * SSH_ALIVE_INTERVAL * (SSH_ALIVE_COUNT + 1)))
 # Beyond that: the time sshd takes to end the session, and a busy machine.
 slack=5
 
@@ -52,7 +54,9 @@ for row in "${cases[@]}"; do
             kill -0 "$demo" 2>/dev/null || fail "$what: kavtor ended before the alive check"
             ;;
     esac
+    start=$SECONDS
     expect_server_end "$what" "$demo" "$limit"
+    echo "$what: kavtor ended after $((SECONDS - start)) s (at most $limit)"
     kill -KILL "$client" 2>/dev/null
     stop_sshd
 done

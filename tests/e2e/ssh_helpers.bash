@@ -24,9 +24,12 @@ RECIPE="$KAV_SOURCE/docs/kiosk-sshd.conf"
 
 SSH_DIR="$E2E_DIR/ssh"
 KIOSK_USER=$(id -un)
-# Short enough for a check; the recipe's own values are for real viewers.
-SSH_ALIVE_INTERVAL=1
-SSH_ALIVE_COUNT=2
+# The recipe's own alive check, as shipped: a check may set others.
+recipe_value() { sed -n "s/^ *$1 \\([0-9][0-9]*\\)\$/\\1/p" "$RECIPE"; }
+SSH_ALIVE_INTERVAL=$(recipe_value ClientAliveInterval)
+SSH_ALIVE_COUNT=$(recipe_value ClientAliveCountMax)
+[ -n "$SSH_ALIVE_INTERVAL" ] && [ -n "$SSH_ALIVE_COUNT" ] ||
+    fail "the recipe sets no ClientAliveInterval or ClientAliveCountMax"
 SSHD_PID=
 
 # Every process sshd started, its own included, by pid.
@@ -68,7 +71,7 @@ ssh_cleanup() {
 trap ssh_cleanup EXIT
 
 # The test's own settings, then the recipe for the check's account and
-# build, with a short alive interval.
+# build.
 write_sshd_config() {  # port
     {
         echo "Port $1"
@@ -151,7 +154,8 @@ Host kiosk
 CONFIG
 }
 
-# start_viewer [VAR=VALUE...] [-- SSH OPTION...]: `ssh -tt kiosk` in a fresh
+# start_viewer [VAR=VALUE...] [-- SSH OPTION...]: `ssh -tt kiosk` (or
+# `$VIEWER_COMMAND kiosk`, say mosh with its own ssh) in a fresh
 # 80 x 25 pane with TERM=tmux-256color (what the pane is: ssh carries no TMUX
 # variable, so the name is all the kiosk learns of tmux's ways), no locale and
 # no COLORTERM but those given; its status goes to $E2E_DIR/status.
@@ -167,15 +171,17 @@ start_viewer() {
         local v
         for v in "${env[@]}"; do printf 'export %q\n' "$v"; done
         echo 'stty -g > stty.before'
-        echo 'ssh -tt "$@"'
+        echo "${VIEWER_COMMAND:-ssh -tt}"' "$@"'
         echo 'echo $? > status.part && mv status.part status'
         echo 'stty -g > stty.after'
         echo 'exec sleep 3600'
     } >"$E2E_DIR/viewer.sh"
     rm -f "$E2E_DIR/status"
     fresh_server
+    # A command of its own is given the client configuration itself.
+    [ -n "${VIEWER_COMMAND:-}" ] || opts=(-F "$SSH_DIR/ssh_config" "${opts[@]}")
     e2e_tmux new-session -d -x 80 -y 25 -s e2e bash "$E2E_DIR/viewer.sh" "$E2E_DIR" \
-        -F "$SSH_DIR/ssh_config" "${opts[@]}" kiosk || fail "tmux did not start"
+        "${opts[@]}" kiosk || fail "tmux did not start"
 }
 
 # The viewer's ssh client, by pid.
