@@ -191,6 +191,11 @@ struct Session {
     std::optional<Clock::time_point> unmatched_since;
     std::string unmatched;
     Clock::time_point last_read;
+    Clock::time_point read_time;  // of the read being fed to the model
+    // Whether the program marks its frames' ends (paced by the viewer, or
+    // synchronized output); where it does not, the screen is judged after
+    // every read.
+    bool frames_marked = false;
     std::string difference;  // the first wrong screen, when there was one
     bool wrong_byte = false;
     bool ended = false;
@@ -200,7 +205,9 @@ double seconds_between(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-pid_t start_client(char** command, Session& s) {
+void judge_read(Session& s, const std::vector<Expected>& screens, Clock::time_point when);
+
+pid_t start_client(char** command, Session& s, const std::vector<Expected>& screens) {
     int out[2];
     int in[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) return -1;
@@ -218,11 +225,19 @@ pid_t start_client(char** command, Session& s) {
     fcntl(s.out, F_SETFL, O_NONBLOCK);
     // The terminal side: answers what the program asks, when it asks.
     const int answer_fd = s.in;
-    s.model = std::make_unique<kav::bench::ScreenModel>([answer_fd](std::string_view reply) {
-        if (write(answer_fd, reply.data(), reply.size()) < 0) {
-            // The viewer has gone; its session ends on its own.
-        }
-    });
+    // The screen is judged where a frame ends, where the program marks its
+    // ends, not wherever a read happens to stop: a slow reader holds a frame
+    // half read for seconds.
+    s.model = std::make_unique<kav::bench::ScreenModel>(
+        [answer_fd](std::string_view reply) {
+            if (write(answer_fd, reply.data(), reply.size()) < 0) {
+                // The viewer has gone; its session ends on its own.
+            }
+        },
+        [&s, &screens] {
+            if (s.taken) s.frames_marked = true;
+            judge_read(s, screens, s.read_time);
+        });
     return pid;
 }
 
@@ -243,7 +258,7 @@ void change_a_glyph(char* buf, std::size_t n, bool& done) {
     }
 }
 
-// What a read did to the session's screen: a screen of the recording's (the
+// What a frame did to the session's screen: a screen of the recording's (the
 // next one or one after it: those between were passed over, and are as late
 // as it is), the same as before, or none of them.
 void judge_read(Session& s, const std::vector<Expected>& screens, Clock::time_point when) {
@@ -252,7 +267,9 @@ void judge_read(Session& s, const std::vector<Expected>& screens, Clock::time_po
     s.last_read = when;
     const std::uint64_t digest = s.model->digest();
     if (!s.taken) {
-        if (digest != screens.front().digest) return;  // the probe, before the take-over
+        // The probe draws on a cleared screen, which looks like the
+        // recording's first; the take-over is the clear after its questions.
+        if (digest != screens.front().digest || !s.model->cleared_after_query()) return;
         s.taken = when;
         s.next = 1;
         return;
@@ -483,7 +500,7 @@ int main(int argc, char** argv) {
             Session& s = all[started];
             s.started = now;
             s.next_read = now;
-            s.pid = start_client(command, s);
+            s.pid = start_client(command, s, *screens);
             if (s.pid < 0) {
                 std::perror("bench_kiosk_viewers: starting a client");
                 return 1;
@@ -529,8 +546,9 @@ int main(int argc, char** argv) {
             }
             s.received += got;
             if (keep != nullptr && s.bytes.size() < (std::size_t{64} << 20)) s.bytes.append(buf, got);
+            s.read_time = when;
             s.model->feed(std::string_view(buf, got));
-            judge_read(s, *screens, when);
+            if (!s.frames_marked) judge_read(s, *screens, when);
         }
     }
     const Clock::time_point end = Clock::now();

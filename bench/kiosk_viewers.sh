@@ -26,6 +26,9 @@ sessions=${2:-100}
 seconds=${3:-120}
 shift $(($# < 3 ? $# : 3))
 viewers="$build/bench/bench_kiosk_viewers"
+# The slow readers, as BYTES/MS each (KAV_SLOW_READERS="" for none).
+slow=()
+for reader in ${KAV_SLOW_READERS-64/50 16/100}; do slow+=(--slow-reader "$reader"); done
 [ -x "$viewers" ] || { echo "no $viewers: build first" >&2; exit 2; }
 # Run from the build directory's copy: the sources are where CMake found them.
 if [ ! -f "$source_dir/tests/e2e/ssh_helpers.bash" ]; then
@@ -44,7 +47,7 @@ SSHD_EXTRA_CONFIG="MaxStartups $((sessions + 10))"
 start_sshd "$KAV_BUILD/kavtor"
 echo "sshd pid $SSHD_PID on 127.0.0.1 port $SSH_PORT: $sessions viewers for $seconds s"
 "$viewers" --recording "$E2E_DIR/pass.cast" --sessions "$sessions" --seconds "$seconds" \
-    --stagger-ms 50 --slow-reader 64/50 --slow-reader 16/100 --server-pid "$SSHD_PID" "$@" -- \
+    --stagger-ms 50 "${slow[@]}" --server-pid "$SSHD_PID" "$@" -- \
     env -u COLORTERM -u LC_ALL -u LC_CTYPE TERM=xterm-256color LANG=C.UTF-8 \
     ssh -tt -F "$SSH_DIR/ssh_config" -o SendEnv=LANG kiosk
 status=$?

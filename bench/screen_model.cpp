@@ -201,6 +201,7 @@ void ScreenModel::csi(unsigned char final_byte) {
     if (is_private) {
         if (final_byte == 'h' || final_byte == 'l') {
             if (params_ == "?1049" || params_ == "?47" || params_ == "?1047") clear();
+            if (params_ == "?2026" && final_byte == 'l' && frame_end_) frame_end_();
         }
         return;
     }
@@ -224,7 +225,10 @@ void ScreenModel::csi(unsigned char final_byte) {
             const int mode = param(0, 0);
             if (mode == 0) erase(here, model_cols * model_rows);
             if (mode == 1) erase(0, here + 1);
-            if (mode == 2 || mode == 3) erase(0, model_cols * model_rows);
+            if (mode == 2 || mode == 3) {
+                erase(0, model_cols * model_rows);
+                cleared_after_query_ = true;
+            }
             break;
         }
         case 'K': {
@@ -241,9 +245,12 @@ void ScreenModel::csi(unsigned char final_byte) {
             break;
         case 'm': sgr(); break;
         case 'n':
-            if (reply_ && param(0, 0) == 6)
-                reply_("\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R");
-            else if (reply_ && param(0, 0) == 5)
+            if (param(0, 0) == 6) {
+                if (reply_) reply_("\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R");
+                if (frame_end_) frame_end_();
+                queried_ = true;
+                cleared_after_query_ = false;
+            } else if (reply_ && param(0, 0) == 5)
                 reply_("\x1b[0n");
             break;
         case 'c':

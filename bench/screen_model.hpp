@@ -35,7 +35,14 @@ struct ModelCell {
 class ScreenModel {
 public:
     using Reply = std::function<void(std::string_view)>;
-    explicit ScreenModel(Reply reply = {}) : reply_(std::move(reply)) { clear(); }
+    // Called where a frame of the program's ends: at a cursor position query
+    // (a frame paced by the viewer ends with one) and at the end of a
+    // synchronized update. Between two, the screen is a frame half read.
+    using FrameEnd = std::function<void()>;
+    explicit ScreenModel(Reply reply = {}, FrameEnd frame_end = {})
+        : reply_(std::move(reply)), frame_end_(std::move(frame_end)) {
+        clear();
+    }
 
     void feed(std::string_view bytes);
 
@@ -45,6 +52,10 @@ public:
     // The first cell where the two differ, as "row R column C: 'a' (fg/bg/attrs)
     // against 'b' (...)"; empty when they are equal.
     [[nodiscard]] static std::string first_difference(const ScreenModel& got, const ScreenModel& want);
+    // Whether the screen was cleared after the last cursor position query:
+    // the start-up probe asks its questions on a cleared screen, then clears
+    // it again to take it over.
+    [[nodiscard]] bool cleared_after_query() const { return queried_ && cleared_after_query_; }
     [[nodiscard]] int cursor_row() const { return row_ + 1; }
     [[nodiscard]] int cursor_col() const { return col_ + 1; }
 
@@ -62,6 +73,9 @@ private:
     [[nodiscard]] int param(std::size_t i, int otherwise) const;
 
     Reply reply_;
+    FrameEnd frame_end_;
+    bool queried_ = false;
+    bool cleared_after_query_ = false;
     std::vector<ModelCell> cells_;
     int row_ = 0;
     int col_ = 0;
