@@ -6,17 +6,8 @@
 # regular files of a bounded size; every -o replaces its file whole or not
 # at all, even on a full file system; two page builds are the same bytes.
 set -u
-: "${KAV_BUILD:?KAV_BUILD must name the build directory}"
-KAVREEL="$KAV_BUILD/kavreel"
+. "$(dirname "$0")/reel_lib.bash"
 [ -x "$KAVREEL" ] || { echo "FAIL: no kavreel at $KAVREEL"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # status | what the output file must start with ("-" for no file) | arguments
 cases=(

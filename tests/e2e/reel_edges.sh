@@ -8,18 +8,9 @@
 # kavreel and kavframes; outside text in a message is escaped and cut;
 # an apostrophe in TMPDIR does not break the video.
 set -u
-: "${KAV_BUILD:?KAV_BUILD must name the build directory}"
-KAVREEL="$KAV_BUILD/kavreel"
+. "$(dirname "$0")/reel_lib.bash"
 KAVFRAMES="$KAV_BUILD/kavframes"
 [ -x "$KAVREEL" ] || { echo "FAIL: no kavreel at $KAVREEL"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 # expect WHAT STATUS MESSAGE: the last command's status and standard error.
 expect() {
     [ "$status" = "$2" ] || fail "$1: status $status, expected $2"

@@ -7,17 +7,8 @@
 # hold what they held before, nothing more. Skipped where ffmpeg is not
 # installed.
 set -u
-: "${KAV_BUILD:?KAV_BUILD must name the build directory}"
 command -v ffmpeg >/dev/null 2>&1 || { echo "ffmpeg is not installed: skipped"; exit 77; }
-KAVREEL="$KAV_BUILD/kavreel"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/reel_lib.bash"
 # The signals whose default action ends a process (SIGXFSZ aside: kavreel
 # ignores it, so a file size limit fails the write instead).
 signals=(HUP INT QUIT TERM PIPE USR1 USR2 ALRM VTALRM PROF XCPU TRAP SYS IO PWR STKFLT RTMIN RTMAX)
