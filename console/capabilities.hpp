@@ -224,6 +224,8 @@ public:
     // Ends the probe: the bytes kept back, which were keys after all.
     [[nodiscard]] std::string finish();
     [[nodiscard]] bool complete() const;
+    // The cursor position questions asked and not answered yet.
+    [[nodiscard]] std::size_t positions_unanswered() const { return measures_.size() - positions_taken_; }
     [[nodiscard]] ProbeAnswers answers() const;
 
 private:

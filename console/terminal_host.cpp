@@ -167,7 +167,7 @@ bool TerminalHost::output_due(bool paced) {
 }
 
 void TerminalHost::note_answers() {
-    if (decoder_.take_position_reports() > 0) pacing_.answered(now());
+    if (const std::size_t n = decoder_.take_position_reports(); n > 0) pacing_.answers_taken(n, now());
 }
 
 void TerminalHost::send_frames(bool paced) {
@@ -243,9 +243,14 @@ void TerminalHost::begin_screen() {
     if (ask && g_shared.raw_active.load() && in_foreground()) {
         probe_.emplace(caps_);
         write_tty(renderer_.clear() + probe_->query());
+        const Millis asked_at = now();
         const ProbeAnswers answers = await_probe_answers();
         caps_ = decide_caps(env_, terminfo_, answers);
         pacing_ = ViewerPacing(answers_position_queries(answers));
+        // Answers still to come are answers, not keys, and a terminal that
+        // sends them is paced once they come.
+        pacing_.probe_unanswered(probe_reports_left_, asked_at);
+        for (std::size_t k = 0; k < probe_reports_left_; ++k) decoder_.expect_position_report();
         // The answers may have changed what the way out must put back.
         set_restore_sequence(caps_);
         teletype_glyphs_ = glyph_table(caps_.glyphs, false);
@@ -261,6 +266,7 @@ ProbeAnswers TerminalHost::await_probe_answers() {
     // modifier) or Alt and plain keys that no hold acts on.
     decoder_.feed(probe_->finish(), now());
     const ProbeAnswers answers = probe_->answers();
+    probe_reports_left_ = probe_->positions_unanswered();
     probe_.reset();
     return answers;
 }
@@ -327,6 +333,10 @@ void TerminalHost::read_input() {
             decoder_.feed(probe_->feed(bytes), now());
             write_tty(probe_->take_follow_up());
         } else {
+            if (pacing_.give_up_probe_answers(now())) {
+                decoder_.forget_position_reports();
+                if (pacing_.awaiting()) decoder_.expect_position_report();
+            }
             decoder_.feed(bytes, now());
             note_answers();
         }

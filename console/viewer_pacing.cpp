@@ -51,6 +51,28 @@ void ViewerPacing::answered(Millis now) {
     wait_ = std::clamp(2 * (now - asked_at_), wait_, longest_wait);
 }
 
+void ViewerPacing::probe_unanswered(std::size_t n, Millis asked_at) {
+    probe_owed_ = n > 0;
+    probe_asked_at_ = asked_at;
+}
+
+void ViewerPacing::answers_taken(std::size_t n, Millis now) {
+    if (n == 0) return;
+    if (!active_ && probe_owed_) {
+        // The probe's: no frame asked while pacing was off.
+        active_ = true;
+        wait_ = std::clamp(2 * (now - probe_asked_at_), shortest_wait, longest_wait);
+        return;
+    }
+    answered(now);
+}
+
+bool ViewerPacing::give_up_probe_answers(Millis now) {
+    if (!probe_owed_ || now < probe_asked_at_ + lost_after) return false;
+    probe_owed_ = false;
+    return true;
+}
+
 void ViewerPacing::forget() {
     awaiting_ = false;
     unanswered_frames_ = 0;

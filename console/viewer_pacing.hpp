@@ -14,6 +14,7 @@
 // when the key decoder took an answer.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -62,6 +63,23 @@ public:
     [[nodiscard]] std::string_view frame_sent(Millis now);
     // The key decoder took an answer at now.
     void answered(Millis now);
+
+    // The start-up probe gave up on n of its position queries, asked at
+    // asked_at; the key decoder must go on expecting their answers. They
+    // come before any frame's, and one that comes at all, from a terminal
+    // that answered none in time, tells of a link slower than the probe
+    // waited for: that terminal is paced from then on, its first wait twice
+    // that round trip. (A terminal may never answer some of the questions,
+    // so the answers after that one are taken as the frames'; one that was
+    // the probe's frees a frame early, once.)
+    void probe_unanswered(std::size_t n, Millis asked_at);
+    // The key decoder took n answers at now.
+    void answers_taken(std::size_t n, Millis now);
+    // At lost_after from the probe its answers are no longer expected (a
+    // terminal that never answers could send a key that looks like one):
+    // true when that happened now, and the key decoder must expect only the
+    // answer awaiting() tells of.
+    [[nodiscard]] bool give_up_probe_answers(Millis now);
     // The query went unsent (a repaint dropped the rest of a frame).
     void forget();
 
@@ -72,6 +90,8 @@ private:
     Millis last_frame_at_ = 0;
     Millis wait_ = shortest_wait;
     int unanswered_frames_ = 0;  // frames gone on the deadline since the query
+    bool probe_owed_ = false;    // the key decoder expects the probe's answers
+    Millis probe_asked_at_ = 0;
 };
 
 }  // namespace kav

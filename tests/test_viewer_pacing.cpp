@@ -129,6 +129,51 @@ TEST(ViewerPacing, AnUnsentQueryIsNotWaitedFor) {
     EXPECT_EQ(p.answer_wait(), ViewerPacing::shortest_wait);
 }
 
+TEST(ViewerPacing, ATerminalThatAnswersTheProbeOnlyLateIsPacedFromItsAnswer) {
+    // The probe gave up on three position queries asked at 0.
+    ViewerPacing p;
+    p.probe_unanswered(3, 0);
+    EXPECT_EQ(p.frame_sent(100), "");
+    // The first late answers start pacing, the wait twice their round trip.
+    p.answers_taken(2, 2500);
+    EXPECT_TRUE(p.active());
+    EXPECT_EQ(p.answer_wait(), 5000);
+    EXPECT_EQ(p.frame_sent(2600), query);
+    EXPECT_FALSE(p.ready(2700));
+    // The probe's last answer frees the frame early, once; the frame's own
+    // answer then changes nothing, and the next frame waits for its own.
+    p.answers_taken(1, 2700);
+    EXPECT_TRUE(p.ready(2700));
+    p.answers_taken(1, 3000);
+    EXPECT_EQ(p.frame_sent(3100), query);
+    p.answers_taken(1, 3200);
+    EXPECT_TRUE(p.ready(3200));
+    // A terminal that answered in time is paced by every answer: one it
+    // never gives to the probe takes no frame's answer.
+    ViewerPacing q(true);
+    q.probe_unanswered(1, 0);
+    EXPECT_EQ(q.frame_sent(10), query);
+    q.answers_taken(1, 400);
+    EXPECT_FALSE(q.awaiting());
+    EXPECT_EQ(q.answer_wait(), ViewerPacing::shortest_wait);
+}
+
+TEST(ViewerPacing, TheProbesAnswersAreGivenUpOnceLost) {
+    ViewerPacing p;
+    p.probe_unanswered(2, 1000);
+    EXPECT_FALSE(p.give_up_probe_answers(1000 + ViewerPacing::lost_after - 1));
+    EXPECT_TRUE(p.give_up_probe_answers(1000 + ViewerPacing::lost_after));
+    EXPECT_FALSE(p.give_up_probe_answers(1000 + ViewerPacing::lost_after));
+    // What looks like an answer after that starts nothing.
+    p.answers_taken(1, 200'000);
+    EXPECT_FALSE(p.active());
+    ViewerPacing none;
+    none.probe_unanswered(0, 0);
+    EXPECT_FALSE(none.give_up_probe_answers(1'000'000));
+    none.answers_taken(1, 1'000'001);
+    EXPECT_FALSE(none.active());
+}
+
 // A rolling pass on a virtual clock through a link that buffers whatever is
 // sent (as ssh's channel and the sockets do) to a viewer that reads a fixed
 // number of bytes a second and answers the position query once it has read
@@ -164,11 +209,18 @@ const std::vector<PassFrame>& rolling_pass() {
     return frames;
 }
 
-LinkRun run_link(bool paced, int bytes_per_second) {
+// How the viewer's terminal answered the start-up probe.
+enum class Probe : std::uint8_t { in_time, late, never };
+
+// The probe's questions on the way to the viewer: what it reads before its
+// answer can come.
+constexpr std::size_t probe_bytes = 300;
+
+LinkRun run_link(Probe probe, int bytes_per_second) {
     const std::vector<PassFrame>& frames = rolling_pass();
     constexpr Millis step = 10;
     TermRenderer renderer(ColourMode::indexed256);
-    ViewerPacing pacing(paced);
+    ViewerPacing pacing(probe == Probe::in_time);
     struct InFlight {
         std::size_t bytes;
         std::size_t frame;
@@ -181,6 +233,8 @@ LinkRun run_link(bool paced, int bytes_per_second) {
     std::size_t read_budget = 0;
     LinkRun run;
     std::size_t holds_seen = 0;
+    if (probe == Probe::late) pacing.probe_unanswered(1, 0);
+    link.push_back({probe_bytes, 0, probe == Probe::late});
     std::string first = renderer.take_screen();
     link.push_back({first.size(), 0, false});
     for (Millis t = 0; next < frames.size() || !link.empty(); t += step) {
@@ -196,7 +250,7 @@ LinkRun run_link(bool paced, int bytes_per_second) {
         while (!link.empty() && read_budget >= link.front().bytes) {
             read_budget -= link.front().bytes;
             if (link.front().frame > 0) shown = link.front().frame;
-            if (link.front().query) pacing.answered(t);
+            if (link.front().query) pacing.answers_taken(1, t);
             link.pop_front();
         }
         if (!link.empty()) {
@@ -223,23 +277,28 @@ Millis most(const std::vector<Millis>& v, std::size_t from = 0) {
 }
 
 TEST(ViewerPacingOnASlowLink, AViewerOf1280BytesASecondIsAtMostOneHoldBehind) {
-    const LinkRun paced = run_link(true, 1280);
+    const LinkRun paced = run_link(Probe::in_time, 1280);
     ASSERT_GT(paced.holds_behind.size(), 100U);
     EXPECT_LE(most(paced.holds_behind), 1);
 }
 
 TEST(ViewerPacingOnASlowLink, AViewerOf160BytesASecondStaysWithinTwoScreensOfThePass) {
-    const LinkRun paced = run_link(true, 160);
-    const LinkRun unpaced = run_link(false, 160);
-    ASSERT_EQ(paced.out_of_date.size(), unpaced.out_of_date.size());
-    const std::size_t last_third = paced.out_of_date.size() * 2 / 3;
+    const LinkRun unpaced = run_link(Probe::never, 160);
+    const std::size_t last_third = unpaced.out_of_date.size() * 2 / 3;
     // Unpaced, the backlog grows: minutes behind by the end of the pass.
     EXPECT_GT(most(unpaced.out_of_date, last_third), 4 * 60'000);
     // Paced, a screen is out of date for at most the time of the screen on
     // its way and the next one (3 to 4 KB each at 160 bytes a second in the
     // busiest minute), within the longest wait, however long the pass runs.
-    EXPECT_LE(most(paced.out_of_date), ViewerPacing::longest_wait);
-    EXPECT_GT(most(unpaced.out_of_date, last_third), 3 * most(paced.out_of_date));
+    // A viewer this slow reads the probe's questions only after the probe
+    // has given up on them: paced from its late answer, it keeps the same
+    // bound.
+    for (const Probe probe : {Probe::in_time, Probe::late}) {
+        const LinkRun paced = run_link(probe, 160);
+        ASSERT_EQ(paced.out_of_date.size(), unpaced.out_of_date.size());
+        EXPECT_LE(most(paced.out_of_date), ViewerPacing::longest_wait) << static_cast<int>(probe);
+        EXPECT_GT(most(unpaced.out_of_date, last_third), 3 * most(paced.out_of_date)) << static_cast<int>(probe);
+    }
 }
 
 }  // namespace
