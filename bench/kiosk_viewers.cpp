@@ -69,6 +69,11 @@ using Clock = std::chrono::steady_clock;
 // A screen still on its way, with more bytes to come within this time, is
 // not yet one; nor is one still on its way at the end.
 constexpr double in_flight_s = 1.0;
+// No screen shows before its time: from the session's first byte (the
+// start-up probe, sent before the pass starts), a screen more than this
+// ahead of the recording's time for it is a half-drawn one that happens to
+// look like a later screen.
+constexpr double ahead_s = 0.25;
 // When --wrong-byte changes a glyph, after the take-over.
 constexpr double wrong_byte_after_s = 2.0;
 
@@ -182,6 +187,7 @@ struct Session {
     std::size_t received = 0;
     std::string bytes;  // kept for --keep only
     std::unique_ptr<kav::bench::ScreenModel> model;
+    std::optional<Clock::time_point> first_read;
     std::optional<Clock::time_point> taken;  // when the recording's first screen showed
     std::size_t next = 0;                    // the first of the recording's screens not yet shown
     // When each screen after the first was shown against the recording's
@@ -235,7 +241,13 @@ pid_t start_client(char** command, Session& s, const std::vector<Expected>& scre
             }
         },
         [&s, &screens] {
-            if (s.taken) s.frames_marked = true;
+            if (s.taken && !s.frames_marked) {
+                // Marks can start late (pacing that begins once the probe's
+                // answers come): what the reads showed before was judged
+                // mid-frame, and is judged again here, at a frame's end.
+                s.frames_marked = true;
+                s.unmatched_since.reset();
+            }
             judge_read(s, screens, s.read_time);
         });
     return pid;
@@ -278,7 +290,9 @@ void judge_read(Session& s, const std::vector<Expected>& screens, Clock::time_po
         s.unmatched_since.reset();
         return;
     }
+    const double since_first_read_s = seconds_between(*s.first_read, when);
     for (std::size_t j = s.next; j < screens.size(); ++j) {
+        if (screens[j].time - screens.front().time > since_first_read_s + ahead_s) break;
         if (screens[j].digest != digest) continue;
         const double shown_s = seconds_between(*s.taken, when);
         for (std::size_t i = s.next; i <= j; ++i)
@@ -545,6 +559,7 @@ int main(int argc, char** argv) {
                 s.wrong_byte = !changed;
             }
             s.received += got;
+            if (!s.first_read) s.first_read = when;
             if (keep != nullptr && s.bytes.size() < (std::size_t{64} << 20)) s.bytes.append(buf, got);
             s.read_time = when;
             s.model->feed(std::string_view(buf, got));
