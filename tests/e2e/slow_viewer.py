@@ -2,14 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The kavtor developers
 """A slow viewer: runs COMMAND (ssh to the kiosk) on a pty of 80 x 25 that
 it reads CHUNK bytes every PERIOD ms (after FAST seconds of reading all
-there is, so that the start-up probe is answered in its time), into a terminal emulator (pyte) that
-answers cursor position queries as a terminal does, once it has read up to
-them. The screen it shows is taken only where a frame ends (the end of a
+there is, so that the start-up probe is answered in its time; 0 for a link
+that is slow from the start), into a terminal emulator (pyte) that answers
+cursor position queries as a terminal does, once it has read up to them.
+The screen it shows is taken only where a frame ends (the end of a
 synchronized update, or the query that ends a paced frame), as a terminal
-that shows whole frames would show it. After SECONDS it says how each hold of the
-rolling pass (the markers of CAST, a kavreel recording of it) compared with
-what the viewer showed when the hold was due: the hold itself, one behind,
-or further; status 1 if any was further behind than ALLOWED holds.
+that shows whole frames would show it. After SECONDS it says how each hold
+of the rolling pass (the markers of CAST, a kavreel recording of it)
+compared with what the viewer showed when the next hold was due: the hold
+itself, one behind, or further, and for how long the screen shown had been
+out of date. Status 1 if any was further behind than ALLOWED: a number of
+holds, or seconds out of date as 60s.
 
 usage: slow_viewer.py CAST FAST CHUNK PERIOD SECONDS ALLOWED -- COMMAND...
 """
@@ -109,7 +112,10 @@ def schedule(cast):
 
 def main():
     cast, fast, chunk, period, seconds, allowed = sys.argv[1:7]
-    fast, chunk, period, seconds, allowed = float(fast), int(chunk), int(period) / 1000, float(seconds), int(allowed)
+    fast, chunk, period, seconds = float(fast), int(chunk), int(period) / 1000, float(seconds)
+    # A bound in holds behind, or in seconds out of date.
+    allowed_seconds = float(allowed[:-1]) if allowed.endswith("s") else None
+    allowed_holds = None if allowed_seconds is not None else int(allowed)
     command = sys.argv[sys.argv.index("--") + 1:]
     holds, screens = schedule(cast)
 
@@ -131,6 +137,7 @@ def main():
     end = start + seconds
     tick = start
     received = 0
+    first_byte = None
     while time.monotonic() < end:
         tick += period
         time.sleep(max(0.0, tick - time.monotonic()))
@@ -144,6 +151,8 @@ def main():
             break
         received += len(data)
         now = time.monotonic()
+        if first_byte is None:
+            first_byte = now
         for part, settled in filt.split(data):
             stream.feed(part)
             if settled:
@@ -156,13 +165,19 @@ def main():
         pass
     os.waitpid(pid, 0)
 
-    # The pass starts as the start-up probe ends: its answers are the first,
-    # all given within the first reads, before the first frame is read.
     if not viewer.answers:
         print("FAIL: the viewer was never asked its cursor position")
         return 1
-    first = viewer.answers[0]
-    t0 = max(a for a in viewer.answers if a - first < 0.5)
+    if fast > 0:
+        # The pass starts as the start-up probe ends: its answers are the
+        # first, all given within the first reads, before the first frame.
+        first = viewer.answers[0]
+        t0 = max(a for a in viewer.answers if a - first < 0.5)
+    else:
+        # Read slowly from the start, the probe goes unanswered in its time,
+        # and the pass starts 200 ms after its first byte: taken as starting
+        # with that byte, the viewer is judged the stricter.
+        t0 = first_byte
     # Where each screen stands in the pass: the hold it is, or, for a screen
     # between holds, the hold before it.
     times = {}
@@ -173,7 +188,15 @@ def main():
     def hold_of(t):
         return max(k for k, m in enumerate(marks) if m <= t) if t >= marks[0] else -1
 
+    def out_of_date(g, t):
+        """How long before pass time t the screen g stopped being the due one."""
+        for k in range(len(screens) - 1, -1, -1):
+            if screens[k][0] <= t and screens[k][1] == g:
+                return 0.0 if k + 1 == len(screens) else max(0.0, t - screens[k + 1][0])
+        return None
+
     behind_counts = {}
+    worst_out_of_date = 0.0
     checked = 0
     failures = []
     for k, (t, label) in enumerate(holds):
@@ -190,10 +213,22 @@ def main():
                 break
             on_screen = s
         checked += 1
-        seen = [u for u in times.get(on_screen, []) if u <= holds[k + 1][0] - 0.001]
+        due = holds[k + 1][0] - 0.001
+        seen = [u for u in times.get(on_screen, []) if u <= due]
         behind = k - hold_of(max(seen)) if seen else None
-        if behind is None or behind > allowed:
-            failures.append((k + 1, label, behind, text(on_screen) if on_screen else None))
+        stale = out_of_date(on_screen, due) if on_screen else None
+        if behind is None and not any(g in times for when, g in shown if when <= sample):
+            # The pass's first screen is still on its way (the probe's
+            # questions are on view): out of date since the pass began.
+            behind, stale = k + 1, due
+        if stale is not None:
+            worst_out_of_date = max(worst_out_of_date, stale)
+        if behind is None or stale is None:
+            too_far = True
+        else:
+            too_far = behind > allowed_holds if allowed_holds is not None else stale > allowed_seconds
+        if too_far:
+            failures.append((k + 1, label, behind, stale, text(on_screen) if on_screen else None))
             if on_screen and os.environ.get("SLOW_VIEWER_DEBUG"):
                 def cells_apart(g):
                     return [(x, y, g[y][x], on_screen[y][x]) for y in range(25) for x in range(80) if g[y][x] != on_screen[y][x]]
@@ -202,9 +237,11 @@ def main():
             continue
         behind_counts[behind] = behind_counts.get(behind, 0) + 1
     print(f"{checked} holds over {seconds:.0f} s, {received} bytes read, {len(viewer.answers)} position reports; "
-          f"holds behind when the next was due: {dict(sorted(behind_counts.items()))}")
-    for n, label, behind, rows in failures[:5]:
-        print(f"FAIL: hold {n} ({label}): {'no hold of the pass' if behind is None else f'{behind} holds behind'}")
+          f"holds behind when the next was due: {dict(sorted(behind_counts.items()))}; "
+          f"out of date by at most {worst_out_of_date:.1f} s")
+    for n, label, behind, stale, rows in failures[:5]:
+        where = 'no screen of the pass' if behind is None or stale is None else f'{behind} holds behind, {stale:.1f} s out of date'
+        print(f"FAIL: hold {n} ({label}): {where}")
         if rows:
             print("\n".join("  |" + r for r in rows))
     if checked < 10:
