@@ -329,7 +329,11 @@ std::string TerminalProbe::finish() {
     return kept;
 }
 
-ProbeAnswers TerminalProbe::answers() const { return answers_; }
+ProbeAnswers TerminalProbe::answers() const {
+    ProbeAnswers out = answers_;
+    out.positions_unanswered = measures_.size() - positions_taken_;
+    return out;
+}
 
 TerminalProbe::Match TerminalProbe::match_pending() {
     if (pending_.size() < 2) return Match::partial;

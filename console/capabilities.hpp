@@ -173,6 +173,9 @@ struct ProbeAnswers {
     // Its report of mode 2026 (DECRQM): 0 not known, 1 set, 2 reset,
     // 3 always set, 4 always reset.
     std::optional<int> sync_mode;
+    // The cursor position questions it had not answered when the probe
+    // ended: their answers may still come.
+    std::size_t positions_unanswered = 0;
 };
 
 // Whether the terminal told every palette entry.
@@ -224,8 +227,6 @@ public:
     // Ends the probe: the bytes kept back, which were keys after all.
     [[nodiscard]] std::string finish();
     [[nodiscard]] bool complete() const;
-    // The cursor position questions asked and not answered yet.
-    [[nodiscard]] std::size_t positions_unanswered() const { return measures_.size() - positions_taken_; }
     [[nodiscard]] ProbeAnswers answers() const;
 
 private:

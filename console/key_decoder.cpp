@@ -254,6 +254,8 @@ void KeyDecoder::expect_position_report() {
     if (reports_owed_ < max_reports_owed) ++reports_owed_;
 }
 
+void KeyDecoder::owe_position_reports(std::size_t n) { reports_owed_ = std::min(n, max_reports_owed); }
+
 std::size_t KeyDecoder::take_position_reports() { return std::exchange(reports_taken_, 0); }
 
 void KeyDecoder::feed(std::string_view bytes, Millis now) {

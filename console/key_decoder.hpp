@@ -43,8 +43,8 @@ public:
     // ESC [ 1 ; modifier R, which only being owed tells from a report on row 1.
     static constexpr std::size_t max_reports_owed = 16;
     void expect_position_report();
-    // No report is owed any more.
-    void forget_position_reports() { reports_owed_ = 0; }
+    // n reports are owed, whatever was owed before (up to the bound).
+    void owe_position_reports(std::size_t n);
     // The reports taken since the last call.
     [[nodiscard]] std::size_t take_position_reports();
 

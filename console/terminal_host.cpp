@@ -249,8 +249,8 @@ void TerminalHost::begin_screen() {
         pacing_ = ViewerPacing(answers_position_queries(answers));
         // Answers still to come are answers, not keys, and a terminal that
         // sends them is paced once they come.
-        pacing_.probe_unanswered(probe_reports_left_, asked_at);
-        for (std::size_t k = 0; k < probe_reports_left_; ++k) decoder_.expect_position_report();
+        pacing_.probe_unanswered(answers.positions_unanswered, asked_at);
+        decoder_.owe_position_reports(answers.positions_unanswered);
         // The answers may have changed what the way out must put back.
         set_restore_sequence(caps_);
         teletype_glyphs_ = glyph_table(caps_.glyphs, false);
@@ -266,7 +266,6 @@ ProbeAnswers TerminalHost::await_probe_answers() {
     // modifier) or Alt and plain keys that no hold acts on.
     decoder_.feed(probe_->finish(), now());
     const ProbeAnswers answers = probe_->answers();
-    probe_reports_left_ = probe_->positions_unanswered();
     probe_.reset();
     return answers;
 }
@@ -333,10 +332,7 @@ void TerminalHost::read_input() {
             decoder_.feed(probe_->feed(bytes), now());
             write_tty(probe_->take_follow_up());
         } else {
-            if (pacing_.give_up_probe_answers(now())) {
-                decoder_.forget_position_reports();
-                if (pacing_.awaiting()) decoder_.expect_position_report();
-            }
+            if (pacing_.give_up_probe_answers(now())) decoder_.owe_position_reports(pacing_.awaiting() ? 1 : 0);
             decoder_.feed(bytes, now());
             note_answers();
         }

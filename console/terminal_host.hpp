@@ -89,8 +89,6 @@ private:
     KeyDecoder decoder_;
     // Runs while begin_screen waits for the probe's answers.
     std::optional<TerminalProbe> probe_;
-    // Its cursor position questions it gave up on.
-    std::size_t probe_reports_left_ = 0;
     TermRenderer renderer_;
     ViewerPacing pacing_;
     // Set on the way out: a wait ends once no answer is owed, so that none

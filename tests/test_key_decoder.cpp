@@ -321,6 +321,12 @@ TEST(KeyDecoder, OwedReportsAreBounded) {
     d.feed(answers, 0);
     EXPECT_EQ(d.take_position_reports(), KeyDecoder::max_reports_owed);
     EXPECT_EQ(drain(d), (Codes{0, 61}));
+    // Owing a number replaces what was owed, within the same bound.
+    d.owe_position_reports(KeyDecoder::max_reports_owed + 5);
+    d.owe_position_reports(1);
+    d.feed("\x1b[1;1R\x1b[1;1R", 0);
+    EXPECT_EQ(d.take_position_reports(), 1U);
+    EXPECT_EQ(drain(d), (Codes{0, 61}));
 }
 
 }  // namespace
