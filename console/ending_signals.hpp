@@ -5,6 +5,8 @@
 // put something right before they go (the terminal, temporary files).
 #pragma once
 
+#include <unistd.h>
+
 #include <array>
 #include <csignal>
 
@@ -23,5 +25,20 @@ inline constexpr std::array ending_signals = {
 #endif
 };
 // clang-format on
+
+// Ends the process by `signal` at its default action, as if nothing had
+// caught or held it off (status 128 + signal should it not end us).
+[[noreturn]] inline void end_by_signal(int signal) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(signal, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signal);
+    _exit(128 + signal);
+}
 
 }  // namespace kav

@@ -102,16 +102,7 @@ void restore_terminal(bool park) {
 // on unseen. Only this process gets the signal.
 [[noreturn]] void end_as_hangup() {
     restore_terminal(false);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(SIGHUP, &dfl, nullptr);
-    sigset_t hup;
-    sigemptyset(&hup);
-    sigaddset(&hup, SIGHUP);
-    sigprocmask(SIG_UNBLOCK, &hup, nullptr);
-    std::raise(SIGHUP);
-    _exit(128 + SIGHUP);
+    end_by_signal(SIGHUP);
 }
 
 bool hung_up(short revents) { return (revents & POLLHUP) != 0; }

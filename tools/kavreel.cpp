@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/ending_signals.hpp"
 #include "console/environment.hpp"
 #include "console/shown_text.hpp"
 #include "tools/help_version.hpp"
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
             write_output(opts, make(command->name, opts));
     } catch (const kav::reel::Interrupted& interrupted) {
         // What it made is gone; now it ends as the signal asked.
-        kav::reel::end_by_signal(interrupted.signal);
+        kav::end_by_signal(interrupted.signal);
     } catch (const UsageError&) {
         std::fputs(usage_text.data(), stderr);
         return status_usage;

@@ -194,18 +194,6 @@ void throw_if_interrupted() {
     if (sig > 0) throw Interrupted{sig};
 }
 
-void end_by_signal(int signal) {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigaction(signal, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(signal);
-    _exit(128 + signal);
-}
-
 namespace {
 
 // SIGCHLD held off (to be waited for) and at its default action (an

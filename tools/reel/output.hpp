@@ -46,7 +46,8 @@ void replace_file(const std::string& target, const std::function<void(const Outp
 void write_text(const OutputPlace& place, std::string_view text, std::string_view what);
 
 // Thrown where an ending signal came while it was held off; the caller
-// cleans up on the way out and then ends by it (end_by_signal).
+// cleans up on the way out and then ends by it (end_by_signal, in
+// console/ending_signals.hpp).
 struct Interrupted {
     int signal = 0;
 };
@@ -67,9 +68,6 @@ private:
 
 // Throws Interrupted for an ending signal that has come and is held off.
 void throw_if_interrupted();
-
-// Ends the process by `signal`, as it would have without being held off.
-[[noreturn]] void end_by_signal(int signal);
 
 // Runs argv[0] (looked up on PATH) with the ending signals as kavreel
 // found them and with standard output on stdout_fd where it is given, and
