@@ -8,22 +8,8 @@
 # Skipped where the page was not built (no emscripten), where chromium or
 # node is not on PATH, or where the npm registry cannot be reached.
 set -u
-
-CHROMIUM=$(command -v chromium) || { echo "chromium is not installed: skipped"; exit 77; }
-command -v node >/dev/null 2>&1 || { echo "node is not installed: skipped"; exit 77; }
-command -v npm >/dev/null 2>&1 || { echo "npm is not installed: skipped"; exit 77; }
-. "$(dirname "$0")/npm.bash"
-: "${KAV_BUILD:?KAV_BUILD must name the build directory}"
-: "${KAV_SOURCE:?KAV_SOURCE must name the source directory}"
+. "$(dirname "$0")/browser_lib.bash"
 [ -e "$KAV_BUILD/kavtor.html" ] || { echo "the web page is not built (no emscripten): skipped"; exit 77; }
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Its own copy of the driver: the player page's check installs one at the same time.
 driver="$KAV_BUILD/browser-test-live"

@@ -7,21 +7,7 @@
 # Skipped where chromium or node is not on PATH, or the npm registry cannot
 # be reached to install them.
 set -u
-
-CHROMIUM=$(command -v chromium) || { echo "chromium is not installed: skipped"; exit 77; }
-command -v node >/dev/null 2>&1 || { echo "node is not installed: skipped"; exit 77; }
-command -v npm >/dev/null 2>&1 || { echo "npm is not installed: skipped"; exit 77; }
-. "$(dirname "$0")/npm.bash"
-: "${KAV_BUILD:?KAV_BUILD must name the build directory}"
-: "${KAV_SOURCE:?KAV_SOURCE must name the source directory}"
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/browser_lib.bash"
 
 if ! cmake --build "$KAV_BUILD" --target kavreel_player >"$work/build.log" 2>&1; then
     skip_if_registry_unreachable
