@@ -26,6 +26,15 @@ inline constexpr std::array ending_signals = {
 };
 // clang-format on
 
+// Calls f with every ending signal: those above, then the real-time ones.
+template <typename F>
+void for_each_ending_signal(F f) {
+    for (int sig : ending_signals) f(sig);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+#endif
+}
+
 // Ends the process by `signal` at its default action, as if nothing had
 // caught or held it off (status 128 + signal should it not end us).
 [[noreturn]] inline void end_by_signal(int signal) {

@@ -245,16 +245,10 @@ void install_signal_handlers() {
     sigaltstack(&alt, nullptr);
 
     sigemptyset(&g_deferred);
-    for (int sig : ending_signals) {
+    for_each_ending_signal([](int sig) {
         install_fatal_handler(sig, 0);
         sigaddset(&g_deferred, sig);
-    }
-#ifdef SIGRTMIN
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
-        install_fatal_handler(sig, 0);
-        sigaddset(&g_deferred, sig);
-    }
-#endif
+    });
     for (int sig : job_control_signals) sigaddset(&g_deferred, sig);
     for (int sig : crash_signals) install_fatal_handler(sig, SA_ONSTACK);
     install_handler(SIGTSTP, on_stop_signal, SA_RESTART);

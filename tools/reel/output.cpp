@@ -39,15 +39,11 @@ struct FdCloser {
 sigset_t ending_set_now() {
     sigset_t set;
     sigemptyset(&set);
-    const auto add = [&](int sig) {
+    for_each_ending_signal([&](int sig) {
         struct sigaction act {};
         if (sigaction(sig, nullptr, &act) == 0 && (act.sa_flags & SA_SIGINFO) == 0 && act.sa_handler == SIG_DFL)
             sigaddset(&set, sig);
-    };
-    for (int sig : ending_signals) add(sig);
-#ifdef SIGRTMIN
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) add(sig);
-#endif
+    });
     return set;
 }
 
